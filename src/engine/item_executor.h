@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/calendar_time.h"
+#include "model/marvend_event.h"
+
+namespace marvend {
+
+/// Carries out one due item: launches its command line, shows its message or asks for a restart.
+/// The due pass hands each due item here, in list order, and waits until it returns.
+class ItemExecutor {
+public:
+    virtual ~ItemExecutor() = default;
+    /// `now` is the tick's time (the log line shows it); `printLog` says whether a launched
+    /// command line is appended to the log. Failures are the executor's to report: the pass goes
+    /// on with the next item whatever happens here.
+    virtual void CarryOut(const MarvendEvent& item, CalendarTime now, bool printLog) = 0;
+};
+
+}  // namespace marvend

@@ -1,0 +1,147 @@
+#include "model/calendar_time.h"
+
+#include <climits>
+#include <ctime>
+
+namespace marvend {
+
+namespace {
+
+constexpr std::size_t kMaxFormatLength = 127;
+
+bool InCalendarRange(long long seconds) { return seconds >= 0 && seconds <= INT32_MAX; }
+
+void AppendTwoDigits(std::string& out, int value) {
+    out.push_back(static_cast<char>('0' + (value / 10) % 10));
+    out.push_back(static_cast<char>('0' + value % 10));
+}
+
+int TwelveHour(int hour) {
+    const int h = hour % 12;
+    return h == 0 ? 12 : h;
+}
+
+}  // namespace
+
+CalendarTime Now() {
+    const std::time_t now = std::time(nullptr);
+    return InCalendarRange(now) ? static_cast<CalendarTime>(now) : kInvalidTime;
+}
+
+CalendarTime FromLocal(int year, int month, int day, int hour, int minute, int second) {
+    // Carry the months first so the year test sees the year the date really falls in.
+    long long months = static_cast<long long>(month) - 1;
+    long long carriedYear = year + (months >= 0 ? months / 12 : (months - 11) / 12);
+    if (carriedYear < 1969 || carriedYear > 2039) {
+        return kInvalidTime;
+    }
+    std::tm tm{};
+    tm.tm_year = static_cast<int>(carriedYear - 1900);
+    tm.tm_mon = static_cast<int>(months - (carriedYear - year) * 12);
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_isdst = -1;  // the zone rules decide, not the caller
+    const std::time_t result = std::mktime(&tm);
+    if (result == static_cast<std::time_t>(-1) || !InCalendarRange(result)) {
+        return kInvalidTime;
+    }
+    return static_cast<CalendarTime>(result);
+}
+
+CalendarTime FromFileStamp(const LocalTimeParts& stamp) {
+    return FromLocal(stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute, stamp.second);
+}
+
+std::optional<LocalTimeParts> ToLocal(CalendarTime time) {
+    if (time < 0) {
+        return std::nullopt;
+    }
+    const std::time_t t = time;
+    std::tm tm{};
+    if (localtime_r(&t, &tm) == nullptr) {
+        return std::nullopt;
+    }
+    LocalTimeParts parts;
+    parts.year = tm.tm_year + 1900;
+    parts.month = tm.tm_mon + 1;
+    parts.day = tm.tm_mday;
+    parts.hour = tm.tm_hour;
+    parts.minute = tm.tm_min;
+    parts.second = tm.tm_sec;
+    parts.weekday = tm.tm_wday;
+    parts.dayOfYear = tm.tm_yday;
+    parts.daylight = tm.tm_isdst > 0;
+    return parts;
+}
+
+std::string Format(const LocalTimeParts& parts, std::string_view pattern) {
+    std::string out;
+    out.reserve(pattern.size() + 8);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c != '%' || i + 1 == pattern.size()) {
+            out.push_back(c);
+            continue;
+        }
+        const char conversion = pattern[++i];
+        switch (conversion) {
+            case 'x':
+                AppendTwoDigits(out, parts.month);
+                out.push_back('/');
+                AppendTwoDigits(out, parts.day);
+                out.push_back('/');
+                AppendTwoDigits(out, parts.year % 100);
+                break;
+            case 'm': AppendTwoDigits(out, parts.month); break;
+            case 'd': AppendTwoDigits(out, parts.day); break;
+            case 'y': AppendTwoDigits(out, parts.year % 100); break;
+            case 'H': AppendTwoDigits(out, parts.hour); break;
+            case 'I': AppendTwoDigits(out, TwelveHour(parts.hour)); break;
+            case 'M': AppendTwoDigits(out, parts.minute); break;
+            case 'p': out += parts.hour < 12 ? "AM" : "PM"; break;
+            case '%': out.push_back('%'); break;
+            default:  // not one of ours: kept as written
+                out.push_back('%');
+                out.push_back(conversion);
+                break;
+        }
+        if (out.size() > kMaxFormatLength) {
+            return {};
+        }
+    }
+    return out.size() > kMaxFormatLength ? std::string{} : out;
+}
+
+std::string Format(CalendarTime time, std::string_view pattern) {
+    const auto parts = ToLocal(time);
+    return parts ? Format(*parts, pattern) : std::string{};
+}
+
+std::string FormatClockTime(const LocalTimeParts& parts, bool use24Hour, bool withMarker) {
+    if (use24Hour) {
+        return Format(parts, "%H:%M");
+    }
+    std::string text = Format(parts, withMarker ? "%I:%M %p" : "%I:%M");
+    if (!text.empty() && text.front() == '0') {
+        text.erase(0, 1);
+    }
+    return text;
+}
+
+std::string FormatClockTime(CalendarTime time, bool use24Hour, bool withMarker) {
+    const auto parts = ToLocal(time);
+    return parts ? FormatClockTime(*parts, use24Hour, withMarker) : std::string{};
+}
+
+TimeSpan Difference(CalendarTime a, CalendarTime b) {
+    return static_cast<TimeSpan>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+CalendarTime AddSpan(CalendarTime time, TimeSpan span) {
+    return static_cast<CalendarTime>(static_cast<std::uint32_t>(time) +
+                                     static_cast<std::uint32_t>(span));
+}
+
+}  // namespace marvend
