@@ -1,0 +1,90 @@
+#include "engine/action_executor.h"
+
+#include <ostream>
+
+#include "engine/log_file.h"
+
+namespace marvend {
+
+ActionExecutor::ActionExecutor(Launcher& launcher, ExecutionHost& host, Power& power,
+                               std::string logPath, std::ostream& errors)
+    : launcher_(launcher),
+      host_(host),
+      power_(power),
+      logPath_(std::move(logPath)),
+      errors_(errors) {}
+
+void ActionExecutor::CarryOut(const MarvendEvent& item, CalendarTime now, bool printLog) {
+    switch (item.m_action) {
+        case static_cast<std::uint16_t>(ActionKind::CommandLine):
+            RunCommandLine(item, now, printLog);
+            break;
+        case static_cast<std::uint16_t>(ActionKind::Message):
+            host_.Beep();
+            host_.ShowMessageWindow(item.m_text);
+            break;
+        case static_cast<std::uint16_t>(ActionKind::RestartWindows):
+            RequestPower(ActionKind::RestartWindows);
+            break;
+        case static_cast<std::uint16_t>(ActionKind::RebootSystem):
+            RequestPower(ActionKind::RebootSystem);
+            break;
+        default:
+            break;  // an action this program does not know does nothing
+    }
+}
+
+void ActionExecutor::RunCommandLine(const MarvendEvent& item, CalendarTime now, bool printLog) {
+    const LaunchResult result =
+        launcher_.LaunchCommandLine(item.m_text, item.m_workingDir, item.m_showCommand);
+    if (!printLog) {
+        return;  // with the log off a failed launch leaves no trace
+    }
+    const LogWriteResult written = AppendToLog(logPath_, now, item.m_text, result);
+    if (!written.ok) {
+        ReportLogFailure(now, written.reason);
+    }
+}
+
+void ActionExecutor::ReportLogFailure(CalendarTime now, const std::string& reason) {
+    // Every later item of the minute would fail the same way; one box per minute is enough, and
+    // the pass goes on so that no item is skipped for the log's sake.
+    const CalendarTime minute = now - now % 60;
+    if (lastLogFailureMinute_ == minute) {
+        return;
+    }
+    lastLogFailureMinute_ = minute;
+    host_.ShowErrorBox(std::string(kLogErrorCaption),
+                       "The log file " + logPath_ + " could not be written: " + reason);
+}
+
+void ActionExecutor::RequestPower(ActionKind kind) {
+    // The desktop would ask every program first, this one included; a refusal ends the request.
+    if (!host_.QueryEndSession()) {
+        return;
+    }
+    const bool reboot = kind == ActionKind::RebootSystem;
+    const PowerResult result = reboot ? power_.Reboot() : power_.EndSession();
+    if (!result.ok) {
+        errors_ << "marvend: " << (reboot ? "restarting the computer" : "ending the session")
+                << " failed: " << result.message << '\n';
+        errors_.flush();
+    }
+}
+
+std::optional<std::string> TestItemAction(std::uint16_t action, const std::string& text,
+                                          const std::string& workingDir, std::uint16_t showCommand,
+                                          Launcher& launcher, ExecutionHost& host) {
+    if (action == static_cast<std::uint16_t>(ActionKind::CommandLine)) {
+        const LaunchResult result = launcher.LaunchCommandLine(text, workingDir, showCommand);
+        if (!LaunchSucceeded(result)) {
+            return LaunchErrorText(result);
+        }
+    } else if (action == static_cast<std::uint16_t>(ActionKind::Message)) {
+        host.Beep();
+        host.ShowMessageWindow(text);
+    }
+    return std::nullopt;
+}
+
+}  // namespace marvend

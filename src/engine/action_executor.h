@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/execution_host.h"
+#include "engine/item_executor.h"
+#include "engine/launcher.h"
+#include "engine/power.h"
+
+namespace marvend {
+
+/// The caption of the box that reports a log file that could not be written.
+inline constexpr std::string_view kLogErrorCaption = "Marvend";
+
+/// Carries out due items by their action: launches command lines (and logs them when asked),
+/// beeps and shows messages, and passes restart and reboot requests on after the program's own
+/// end-of-session questions. Nothing here stops the pass: every failure is reported and the pass
+/// goes on with the next item.
+class ActionExecutor final : public ItemExecutor {
+  public:
+    /// `logPath` is the full path of MARVEND.LOG; `errors` receives failed restart requests.
+    ActionExecutor(Launcher& launcher, ExecutionHost& host, Power& power, std::string logPath,
+                   std::ostream& errors);
+
+    void CarryOut(const MarvendEvent& item, CalendarTime now, bool printLog) override;
+
+    const std::string& logPath() const { return logPath_; }
+
+  private:
+    void RunCommandLine(const MarvendEvent& item, CalendarTime now, bool printLog);
+    void RequestPower(ActionKind kind);
+    void ReportLogFailure(CalendarTime now, const std::string& reason);
+
+    Launcher& launcher_;
+    ExecutionHost& host_;
+    Power& power_;
+    std::string logPath_;
+    std::ostream& errors_;
+    /// The minute (tick time rounded down) of the last log failure shown, so a broken log is
+    /// reported at most once per minute however many items fail to write it.
+    std::optional<CalendarTime> lastLogFailureMinute_;
+};
+
+/// The caption of the box that shows a failed test launch.
+inline constexpr std::string_view kTestErrorCaption = "Error";
+
+/// What the Edit dialog's Test button does with the dialog's current values: a command line is
+/// launched exactly as a due item would be (never logged); a message beeps and opens a message
+/// window; restart kinds do nothing. Returns the error text the dialog shows in a box captioned
+/// kTestErrorCaption when a launch failed, else nothing.
+std::optional<std::string> TestItemAction(std::uint16_t action, const std::string& text,
+                                          const std::string& workingDir, std::uint16_t showCommand,
+                                          Launcher& launcher, ExecutionHost& host);
+
+}  // namespace marvend
