@@ -2,7 +2,9 @@
 
 namespace marvend {
 
-DueMinute::DueMinute(CalendarTime now) : now_(now), local_(ToLocal(now)) { today_.fill(kNotYet); }
+DueMinute::DueMinute(CalendarTime now) : now_(now), local_(ToLocal(now)) {
+    today_.fill(kNotYet);
+}
 
 CalendarTime DueMinute::TodayAt(int hour, int minute) {
     CalendarTime& slot = today_[static_cast<std::size_t>(hour * 60 + minute)];

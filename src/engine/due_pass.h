@@ -11,7 +11,7 @@ namespace marvend {
 /// moments of today's minutes that items name as their window ends. Items share these, so a pass
 /// over a long list converts each distinct minute of the day once.
 class DueMinute {
-public:
+  public:
     explicit DueMinute(CalendarTime now);
 
     CalendarTime now() const { return now_; }
@@ -20,7 +20,7 @@ public:
     /// Today's date at this hour and minute, seconds 0 (FromLocal), remembered per minute of day.
     CalendarTime TodayAt(int hour, int minute);
 
-private:
+  private:
     static constexpr CalendarTime kNotYet = -2;
     CalendarTime now_;
     std::optional<LocalTimeParts> local_;

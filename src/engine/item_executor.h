@@ -8,7 +8,7 @@ namespace marvend {
 /// Carries out one due item: launches its command line, shows its message or asks for a restart.
 /// The due pass hands each due item here, in list order, and waits until it returns.
 class ItemExecutor {
-public:
+  public:
     virtual ~ItemExecutor() = default;
     /// `now` is the tick's time (the log line shows it); `printLog` says whether a launched
     /// command line is appended to the log. Failures are the executor's to report: the pass goes

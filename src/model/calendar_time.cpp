@@ -9,7 +9,9 @@ namespace {
 
 constexpr std::size_t kMaxFormatLength = 127;
 
-bool InCalendarRange(long long seconds) { return seconds >= 0 && seconds <= INT32_MAX; }
+bool InCalendarRange(long long seconds) {
+    return seconds >= 0 && seconds <= INT32_MAX;
+}
 
 void AppendTwoDigits(std::string& out, int value) {
     out.push_back(static_cast<char>('0' + (value / 10) % 10));
@@ -94,14 +96,30 @@ std::string Format(const LocalTimeParts& parts, std::string_view pattern) {
                 out.push_back('/');
                 AppendTwoDigits(out, parts.year % 100);
                 break;
-            case 'm': AppendTwoDigits(out, parts.month); break;
-            case 'd': AppendTwoDigits(out, parts.day); break;
-            case 'y': AppendTwoDigits(out, parts.year % 100); break;
-            case 'H': AppendTwoDigits(out, parts.hour); break;
-            case 'I': AppendTwoDigits(out, TwelveHour(parts.hour)); break;
-            case 'M': AppendTwoDigits(out, parts.minute); break;
-            case 'p': out += parts.hour < 12 ? "AM" : "PM"; break;
-            case '%': out.push_back('%'); break;
+            case 'm':
+                AppendTwoDigits(out, parts.month);
+                break;
+            case 'd':
+                AppendTwoDigits(out, parts.day);
+                break;
+            case 'y':
+                AppendTwoDigits(out, parts.year % 100);
+                break;
+            case 'H':
+                AppendTwoDigits(out, parts.hour);
+                break;
+            case 'I':
+                AppendTwoDigits(out, TwelveHour(parts.hour));
+                break;
+            case 'M':
+                AppendTwoDigits(out, parts.minute);
+                break;
+            case 'p':
+                out += parts.hour < 12 ? "AM" : "PM";
+                break;
+            case '%':
+                out.push_back('%');
+                break;
             default:  // not one of ours: kept as written
                 out.push_back('%');
                 out.push_back(conversion);

@@ -17,13 +17,13 @@ inline constexpr CalendarTime kInvalidTime = -1;
 
 /// One broken-down local time.
 struct LocalTimeParts {
-    int year = 0;    ///< full year, 1969-2038
-    int month = 0;   ///< 1-12
-    int day = 0;     ///< 1-31
-    int hour = 0;    ///< 0-23
-    int minute = 0;  ///< 0-59
-    int second = 0;  ///< 0-59
-    int weekday = 0;  ///< 0 = Sunday ... 6 = Saturday
+    int year = 0;       ///< full year, 1969-2038
+    int month = 0;      ///< 1-12
+    int day = 0;        ///< 1-31
+    int hour = 0;       ///< 0-23
+    int minute = 0;     ///< 0-59
+    int second = 0;     ///< 0-59
+    int weekday = 0;    ///< 0 = Sunday ... 6 = Saturday
     int dayOfYear = 0;  ///< 0-365
     bool daylight = false;
 

@@ -6,14 +6,14 @@ namespace marvend {
 
 /// Where the program reads the current time; tests replace it.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual CalendarTime Now() const = 0;
 };
 
 /// The computer's own clock.
 class SystemClock final : public Clock {
-public:
+  public:
     CalendarTime Now() const override { return marvend::Now(); }
 };
 

@@ -4,7 +4,9 @@
 
 namespace marvend {
 
-MarvendEvent::MarvendEvent(EventFields fields) { SetFields(std::move(fields)); }
+MarvendEvent::MarvendEvent(EventFields fields) {
+    SetFields(std::move(fields));
+}
 
 MarvendEvent::MarvendEvent(CalendarTime start, std::uint16_t repeatEvery,
                            std::uint16_t repeatMinutes, CalendarTime until,
@@ -36,8 +38,8 @@ void MarvendEvent::SetFields(EventFields fields) {
 }
 
 EventFields MarvendEvent::GetFields() const {
-    return EventFields{m_start,  m_repeatEvery, m_repeatMinutes, m_until,  m_repeatMode,
-                       m_action, m_showCommand, m_weekdays,      m_text,   m_workingDir};
+    return EventFields{m_start,  m_repeatEvery, m_repeatMinutes, m_until, m_repeatMode,
+                       m_action, m_showCommand, m_weekdays,      m_text,  m_workingDir};
 }
 
 bool MarvendEvent::HasWeekday(int day) const {

@@ -44,7 +44,7 @@ struct EventFields {
 
 /// One schedule item: when it happens and what happens.
 class MarvendEvent {
-public:
+  public:
     /// An empty item, filled later field by field (the file reader makes items this way).
     MarvendEvent() = default;
     /// A new item with these values and no identifier yet (-1).
@@ -79,7 +79,7 @@ public:
     std::string m_text;
     std::string m_workingDir;
 
-private:
+  private:
     struct CachedParts {
         CalendarTime source = kInvalidTime;
         bool valid = false;

@@ -12,12 +12,20 @@ std::string& FileVersionStorage() {
 }
 }  // namespace
 
-const std::string& fileVersion() { return FileVersionStorage(); }
-void SetFileVersion(std::string version) { FileVersionStorage() = std::move(version); }
+const std::string& fileVersion() {
+    return FileVersionStorage();
+}
+void SetFileVersion(std::string version) {
+    FileVersionStorage() = std::move(version);
+}
 
-MarvendEventList::~MarvendEventList() { ClearItems(); }
+MarvendEventList::~MarvendEventList() {
+    ClearItems();
+}
 
-MarvendEventList::MarvendEventList(MarvendEventList&& other) noexcept { *this = std::move(other); }
+MarvendEventList::MarvendEventList(MarvendEventList&& other) noexcept {
+    *this = std::move(other);
+}
 
 MarvendEventList& MarvendEventList::operator=(MarvendEventList&& other) noexcept {
     if (this != &other) {

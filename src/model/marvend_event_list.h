@@ -19,7 +19,7 @@ void SetFileVersion(std::string version);
 /// The items of one schedule, in the order they were added or read. The list owns its items and
 /// numbers the ones added through AddItem.
 class MarvendEventList {
-public:
+  public:
     /// The most items one list can number: identifiers are 16-bit and non-negative.
     static constexpr int kIdCount = 32768;
 
@@ -53,7 +53,7 @@ public:
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
-private:
+  private:
     void CountId(int id, int delta);
 
     std::vector<std::unique_ptr<MarvendEvent>> items_;
