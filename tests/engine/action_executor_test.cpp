@@ -1,0 +1,216 @@
+#include "engine/action_executor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+#include "engine/due_pass.h"
+#include "engine/log_file.h"
+#include "support/fake_execution_host.h"
+#include "support/fake_launcher.h"
+#include "support/fake_power.h"
+#include "support/temp_dir.h"
+
+namespace marvend {
+namespace {
+
+// Functions, since the zone is pinned only once main runs.
+CalendarTime Nine30() {
+    return FromLocal(1993, 3, 5, 9, 30, 0);
+}
+CalendarTime Tick() {
+    return FromLocal(1993, 3, 5, 9, 30, 10);
+}
+
+std::unique_ptr<MarvendEvent> DueItem(ActionKind action, std::string text,
+                                      std::string workingDir = "",
+                                      std::uint16_t show = kShowNormal) {
+    return std::make_unique<MarvendEvent>(Nine30(), 0, 0, Nine30(), 0,
+                                          static_cast<std::uint16_t>(action), show, 0,
+                                          std::move(text), std::move(workingDir));
+}
+
+class ActionExecutorTest : public testing::Test {
+  protected:
+    ActionExecutor MakeExecutor(std::string logPath) {
+        return ActionExecutor(launcher, host, power, std::move(logPath), errors);
+    }
+
+    TempDir dir;
+    FakeLauncher launcher;
+    FakeExecutionHost host;
+    FakePower power;
+    std::ostringstream errors;
+};
+
+TEST_F(ActionExecutorTest, CommandLinesAreLaunchedAndLoggedInListOrder) {
+    MarvendEventList list;
+    list.AddItem(DueItem(ActionKind::CommandLine, "notepad c:\\autoexec.bat", "/srv", 6));
+    list.AddItem(DueItem(ActionKind::CommandLine, "clock", "", kShowHidden));
+    launcher.results = {2, 42};
+    auto executor = MakeExecutor(LogPathIn(dir.path()));
+
+    EXPECT_TRUE(RunDuePass(list, Tick(), true, true, executor));
+
+    ASSERT_EQ(launcher.calls.size(), 2u);
+    EXPECT_EQ(launcher.calls[0].commandText, "notepad c:\\autoexec.bat");
+    EXPECT_EQ(launcher.calls[0].workingDir, "/srv");
+    EXPECT_EQ(launcher.calls[0].showCommand, 6);
+    EXPECT_EQ(launcher.calls[1].showCommand, kShowHidden);
+    // Both carry the tick's minute, in list order; a failed launch counts as fired (removed).
+    EXPECT_EQ(TempDir::ReadFile(LogPathIn(dir.path())),
+              "03/05 09:30 notepad c:\\autoexec.bat\r\n   Error: code 2\r\n"
+              "03/05 09:30 clock\r\n");
+    EXPECT_TRUE(list.empty());
+    EXPECT_TRUE(host.events.empty());
+}
+
+TEST_F(ActionExecutorTest, PrintLogOffCreatesNoFile) {
+    MarvendEventList list;
+    list.AddItem(DueItem(ActionKind::CommandLine, "missing"));
+    launcher.results = {2};
+    auto executor = MakeExecutor(LogPathIn(dir / "never"));
+
+    RunDuePass(list, Tick(), false, false, executor);
+
+    EXPECT_EQ(launcher.calls.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "never"));
+    EXPECT_TRUE(host.events.empty());
+}
+
+TEST_F(ActionExecutorTest, UnwritableLogIsReportedOncePerMinuteAndThePassGoesOn) {
+    ASSERT_TRUE(AppendToLog(dir / "blocker", Tick(), "", 33).ok);
+    const std::string logPath = LogPathIn(dir / "blocker");
+    MarvendEventList list;
+    list.AddItem(DueItem(ActionKind::CommandLine, "first"));
+    list.AddItem(DueItem(ActionKind::Message, "between"));
+    list.AddItem(DueItem(ActionKind::CommandLine, "second"));
+    MarvendEventList group;
+    group.AddItem(DueItem(ActionKind::CommandLine, "group item"));
+    auto executor = MakeExecutor(logPath);
+
+    EXPECT_TRUE(RunDuePass(list, Tick(), true, true, executor));
+    RunDuePass(group, Tick(), true, false, executor);
+
+    ASSERT_EQ(launcher.calls.size(), 3u);
+    EXPECT_EQ(launcher.calls[2].commandText, "group item");
+    EXPECT_TRUE(list.empty()) << "every fired item is removed despite the log";
+    const std::vector<std::string> expected = {
+        "error:Marvend|The log file " + logPath + " could not be written: Not a directory", "beep",
+        "message:between"};
+    EXPECT_EQ(host.events, expected);
+
+    // The next minute reports it again.
+    list.AddItem(DueItem(ActionKind::CommandLine, "later"));
+    list.at(0).m_start = list.at(0).m_until = AddSpan(Nine30(), 60);
+    RunDuePass(list, AddSpan(Tick(), 60), true, true, executor);
+    EXPECT_EQ(host.events.size(), 4u);
+}
+
+TEST_F(ActionExecutorTest, MessagesBeepThenOpenAWindowEvenWhenEmpty) {
+    MarvendEventList list;
+    list.AddItem(DueItem(ActionKind::Message, "Lunch & more"));
+    list.AddItem(DueItem(ActionKind::Message, ""));
+    auto executor = MakeExecutor(LogPathIn(dir.path()));
+
+    RunDuePass(list, Tick(), true, false, executor);
+
+    const std::vector<std::string> expected = {"beep", "message:Lunch & more", "beep", "message:"};
+    EXPECT_EQ(host.events, expected);
+    EXPECT_FALSE(std::filesystem::exists(LogPathIn(dir.path()))) << "messages are not logged";
+}
+
+TEST_F(ActionExecutorTest, RestartAndRebootAskFirstAndGoOnWhenRefusedOrFailed) {
+    struct Case {
+        ActionKind kind;
+        bool mayEnd;
+        bool powerOk;
+        std::vector<std::string> requests;
+        std::string error;
+    };
+    const Case cases[] = {
+        {ActionKind::RestartWindows, true, true, {"end session"}, ""},
+        {ActionKind::RebootSystem, true, true, {"reboot"}, ""},
+        {ActionKind::RestartWindows, false, true, {}, ""},
+        {ActionKind::RebootSystem, false, true, {}, ""},
+        {ActionKind::RebootSystem,
+         true,
+         false,
+         {"reboot"},
+         "marvend: restarting the computer failed: no bus\n"},
+        {ActionKind::RestartWindows,
+         true,
+         false,
+         {"end session"},
+         "marvend: ending the session failed: no bus\n"},
+    };
+    for (const auto& c : cases) {
+        FakeExecutionHost caseHost;
+        FakePower casePower;
+        FakeLauncher caseLauncher;
+        std::ostringstream caseErrors;
+        caseHost.endSessionAnswers = {c.mayEnd};
+        casePower.result = {c.powerOk, c.powerOk ? "" : "no bus"};
+        ActionExecutor executor(caseLauncher, caseHost, casePower, LogPathIn(dir.path()),
+                                caseErrors);
+        MarvendEventList list;
+        list.AddItem(DueItem(c.kind, ""));
+        list.AddItem(DueItem(ActionKind::CommandLine, "after"));
+
+        RunDuePass(list, Tick(), true, false, executor);
+
+        EXPECT_EQ(caseHost.events, std::vector<std::string>{"query"});
+        EXPECT_EQ(casePower.requests, c.requests);
+        EXPECT_EQ(caseErrors.str(), c.error);
+        EXPECT_EQ(caseLauncher.calls.size(), 1u) << "the pass goes on with the next item";
+    }
+}
+
+TEST_F(ActionExecutorTest, UnknownActionsDoNothing) {
+    MarvendEventList list;
+    list.AddItem(DueItem(static_cast<ActionKind>(7), "x"));
+    auto executor = MakeExecutor(LogPathIn(dir.path()));
+    RunDuePass(list, Tick(), true, false, executor);
+    EXPECT_TRUE(launcher.calls.empty());
+    EXPECT_TRUE(host.events.empty());
+    EXPECT_TRUE(power.requests.empty());
+}
+
+TEST(CommandOverridePowerTest, LaunchesTheConfiguredCommandInsteadOfTheSystemRequest) {
+    FakeLauncher launcher;
+    FakePower system;
+    CommandOverridePower overridden(launcher, system, "/usr/bin/restart-desk now", "");
+    EXPECT_TRUE(overridden.EndSession().ok);
+    EXPECT_TRUE(overridden.Reboot().ok);
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    EXPECT_EQ(launcher.calls[0].commandText, "/usr/bin/restart-desk now");
+    EXPECT_EQ(launcher.calls[0].workingDir, "");
+    EXPECT_EQ(system.requests, std::vector<std::string>{"reboot"});
+
+    launcher.results = {2};
+    CommandOverridePower failing(launcher, system, "", "nothing-here");
+    const PowerResult result = failing.Reboot();
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, "the command \"nothing-here\" could not be started: Error: code 2");
+}
+
+TEST(TestItemActionTest, LaunchesWithoutLoggingAndReturnsTheErrorText) {
+    FakeLauncher launcher;
+    FakeExecutionHost host;
+    launcher.results = {2, 33};
+    EXPECT_EQ(TestItemAction(0, "missing arg", "/tmp", 6, launcher, host), "   Error: code 2");
+    EXPECT_EQ(TestItemAction(0, "fine", "", 1, launcher, host), std::nullopt);
+    ASSERT_EQ(launcher.calls.size(), 2u);
+    EXPECT_EQ(launcher.calls[0].workingDir, "/tmp");
+    EXPECT_EQ(launcher.calls[0].showCommand, 6);
+
+    EXPECT_EQ(TestItemAction(1, "hello", "", 1, launcher, host), std::nullopt);
+    EXPECT_EQ(TestItemAction(2, "", "", 1, launcher, host), std::nullopt);
+    EXPECT_EQ(TestItemAction(3, "", "", 1, launcher, host), std::nullopt);
+    EXPECT_EQ(host.events, (std::vector<std::string>{"beep", "message:hello"}));
+    EXPECT_EQ(launcher.calls.size(), 2u);
+}
+
+}  // namespace
+}  // namespace marvend
