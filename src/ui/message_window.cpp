@@ -1,0 +1,47 @@
+#include "ui/message_window.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "ui/dialog_units.h"
+
+namespace marvend {
+
+MessageWindow* MessageWindow::Open(const QString& text, QWidget* owner) {
+    auto* window = new MessageWindow(text, owner);
+    window->show();
+    window->raise();
+    return window;
+}
+
+MessageWindow::MessageWindow(const QString& text, QWidget* owner) : QDialog(owner), message_(text) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setWindowTitle(QStringLiteral("Marvend Message"));
+    setFont(DialogFont());
+    const DialogUnits units(font());
+    setFixedSize(units.Size(160, 60));
+    // Every window opens at the same place over its owner, so two fire one above the other.
+    if (owner != nullptr && owner->isVisible() && !owner->isMinimized()) {
+        move(owner->mapToGlobal(QPoint(0, 0)) + QPoint(units.X(22), units.Y(35)));
+    }
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    units.Place(ok, 60, 40, 40, 14);
+    ok->setDefault(true);
+    ok->setAutoDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    // The text fills the window above the button; what does not fit is cut off at its bottom.
+    const QRect client(QPoint(0, 0), size());
+    textControl_ = new QLabel(this);
+    textControl_->setGeometry(
+        QRect(QPoint(5, 5), QPoint(client.width() - 5 - 1, ok->geometry().top() - 5 - 1)));
+    textControl_->setTextFormat(Qt::PlainText);
+    textControl_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    textControl_->setWordWrap(true);
+    textControl_->setText(message_);
+    ok->setFocus();
+}
+
+}  // namespace marvend

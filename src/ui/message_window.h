@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+
+namespace marvend {
+
+/// The small modeless window a message item shows (and the Edit dialog's Test). It copies its
+/// text, owns itself and deletes itself once closed by OK, Enter, Escape or the close box; any
+/// number can be open at once. Callers beep, create it with `Open` and forget it.
+class MessageWindow final : public QDialog {
+    Q_OBJECT
+  public:
+    /// Shows a new window over `owner` (the main window) with a copy of `text`; returns it only
+    /// so that tests can look at it.
+    static MessageWindow* Open(const QString& text, QWidget* owner);
+
+    QString message() const { return message_; }
+    QLabel* textControl() const { return textControl_; }
+
+  private:
+    MessageWindow(const QString& text, QWidget* owner);
+
+    QString message_;
+    QLabel* textControl_ = nullptr;
+};
+
+}  // namespace marvend

@@ -1,0 +1,98 @@
+#include "platform/single_instance.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLocalServer>
+#include <QTemporaryDir>
+#include <future>
+#include <thread>
+
+#include "platform/clock_change_notifier.h"
+
+namespace marvend {
+namespace {
+
+/// Runs the event loop until `done` holds or a few seconds passed.
+template <typename Predicate>
+void SpinUntil(Predicate done) {
+    QDeadlineTimer deadline(5000);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+class SingleInstanceTest : public testing::Test {
+  protected:
+    int argc_ = 1;
+    char name_[8] = "marvend";
+    char* argv_[1] = {name_};
+    QCoreApplication app_{argc_, argv_};
+    QTemporaryDir dir_;
+};
+
+TEST_F(SingleInstanceTest, SecondStartReachesTheRunningCopy) {
+    const QString path = dir_.filePath(QStringLiteral("marvend.sock"));
+    SingleInstance running(path);
+    ASSERT_TRUE(running.Listen());
+    int shows = 0;
+    QObject::connect(&running, &SingleInstance::showRequested, [&shows] { ++shows; });
+
+    auto answer = std::async(std::launch::async,
+                             [path] { return SingleInstance(path).AskRunningCopyToShow(); });
+    SpinUntil(
+        [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    EXPECT_TRUE(answer.get());
+    EXPECT_EQ(shows, 1);
+}
+
+TEST_F(SingleInstanceTest, NoRunningCopyAndStaleSocketIsReplaced) {
+    const QString path = dir_.filePath(QStringLiteral("marvend.sock"));
+    EXPECT_FALSE(SingleInstance(path).AskRunningCopyToShow(200));
+    // A socket file without a listener, as a crashed copy leaves it.
+    {
+        QLocalServer stale;
+        stale.setSocketOptions(QLocalServer::UserAccessOption);
+        ASSERT_TRUE(stale.listen(path));
+    }
+    QFile(path).open(QIODevice::WriteOnly);
+    SingleInstance running(path);
+    EXPECT_TRUE(running.Listen());
+}
+
+TEST_F(SingleInstanceTest, ASecondListenerOnTheSameSocketIsRefused) {
+    const QString path = dir_.filePath(QStringLiteral("marvend.sock"));
+    SingleInstance first(path);
+    ASSERT_TRUE(first.Listen());
+    auto second = std::async(std::launch::async, [path] { return SingleInstance(path).Listen(); });
+    SpinUntil(
+        [&] { return second.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    EXPECT_FALSE(second.get());
+}
+
+TEST_F(SingleInstanceTest, SocketPathDependsOnTheConfigurationDirectory) {
+    qunsetenv("MARVEND_HOME");
+    const QString plain = SingleInstance::DefaultSocketPath();
+    qputenv("MARVEND_HOME", "/tmp/a");
+    const QString homeA = SingleInstance::DefaultSocketPath();
+    qputenv("MARVEND_HOME", "/tmp/b");
+    const QString homeB = SingleInstance::DefaultSocketPath();
+    qunsetenv("MARVEND_HOME");
+    EXPECT_NE(plain, homeA);
+    EXPECT_NE(homeA, homeB);
+    EXPECT_TRUE(plain.endsWith(QStringLiteral(".sock")));
+}
+
+TEST_F(SingleInstanceTest, ClockChangeNotifierArmsWithoutFiring) {
+    ClockChangeNotifier notifier;
+    EXPECT_TRUE(notifier.isActive());
+    bool fired = false;
+    QObject::connect(&notifier, &ClockChangeNotifier::clockChanged, [&fired] { fired = true; });
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(fired);
+}
+
+}  // namespace
+}  // namespace marvend

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+namespace marvend::testing_ui {
+
+/// Runs `step` on the modal dialog that is open once the event loop turns, so a test can drive
+/// a dialog that blocks in exec(). Re-arms itself until a modal widget is up.
+inline void WhenModal(std::function<void(QWidget*)> step, int attemptsLeft = 200) {
+    QTimer::singleShot(5, [step = std::move(step), attemptsLeft]() mutable {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) {
+            if (attemptsLeft > 0) {
+                WhenModal(std::move(step), attemptsLeft - 1);
+            }
+            return;
+        }
+        step(modal);
+    });
+}
+
+/// Closes the message box that is open with OK and records its caption and text.
+struct SeenMessage {
+    QString caption;
+    QString text;
+};
+inline void AnswerMessageBox(SeenMessage* seen, std::function<void()> then = {}) {
+    WhenModal([seen, then = std::move(then)](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box == nullptr) {
+            return;
+        }
+        seen->caption = box->windowTitle();
+        seen->text = box->text();
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+            ok->click();
+        } else {
+            box->done(0);
+        }
+        if (then) {
+            then();
+        }
+    });
+}
+
+}  // namespace marvend::testing_ui

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include "modal_driver.h"
+#include "ui/about_dialog.h"
+#include "ui/clock_icon.h"
+#include "ui/dialog_units.h"
+#include "ui/message_window.h"
+#include "ui/password_dialogs.h"
+
+namespace marvend {
+namespace {
+
+using testing_ui::AnswerMessageBox;
+using testing_ui::SeenMessage;
+using testing_ui::WhenModal;
+
+TEST(DialogUnitsTest, ConvertsWithQuarterWidthAndEighthHeight) {
+    const DialogUnits units(DialogFont());
+    EXPECT_EQ(units.X(4), units.baseX());
+    EXPECT_EQ(units.Y(8), units.baseY());
+    EXPECT_EQ(units.Rect(0, 0, 160, 60).size(), units.Size(160, 60));
+    QFont larger = DialogFont();
+    larger.setPointSize(16);
+    EXPECT_GT(DialogUnits(larger).X(100), units.X(100));
+}
+
+TEST(MessageWindowTest, ShowsTextAsIsAndDeletesItselfOnEachWayOfClosing) {
+    QWidget owner;
+    owner.show();
+    for (const int key : {int{Qt::Key_Return}, int{Qt::Key_Escape}, 0}) {
+        QPointer<MessageWindow> window = MessageWindow::Open(QStringLiteral("Tom & Jerry"), &owner);
+        ASSERT_FALSE(window.isNull());
+        EXPECT_FALSE(window->isModal());
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Marvend Message"));
+        EXPECT_EQ(window->textControl()->text(), QStringLiteral("Tom & Jerry"));
+        EXPECT_EQ(window->textControl()->textFormat(), Qt::PlainText);
+        EXPECT_TRUE(window->textControl()->alignment() & Qt::AlignHCenter);
+        EXPECT_TRUE(window->textControl()->wordWrap());
+        if (key == 0) {
+            window->findChild<QPushButton*>()->click();
+        } else {
+            QTest::keyClick(window.data(), static_cast<Qt::Key>(key));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull()) << "key " << key;
+    }
+}
+
+TEST(MessageWindowTest, ManyOpenAtOnceAtOnePlaceAndLongTextStaysInsideTheWindow) {
+    QWidget owner;
+    owner.show();
+    QPointer<MessageWindow> first = MessageWindow::Open(QString(), &owner);
+    QPointer<MessageWindow> second = MessageWindow::Open(QString(2000, QLatin1Char('x')), &owner);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(first->pos(), second->pos());
+    const QRect textRect = second->textControl()->geometry();
+    const QRect okRect = second->findChild<QPushButton*>()->geometry();
+    EXPECT_LT(textRect.bottom(), okRect.top());
+    EXPECT_EQ(textRect.left(), 5);
+    EXPECT_EQ(textRect.top(), 5);
+    EXPECT_EQ(second->width() - textRect.right() - 1, 5);
+    delete first;
+    delete second;
+}
+
+TEST(AboutDialogTest, ShowsNameVersionAndIcon) {
+    AboutDialog about(nullptr);
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About Marvend"));
+    QStringList texts;
+    for (const QLabel* label : about.findChildren<QLabel*>()) {
+        texts << label->text();
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("Marvend")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Version 2.2")));
+    WhenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Return); });
+    EXPECT_EQ(about.exec(), QDialog::Accepted);
+}
+
+TEST(ClockIconTest, BlueFrameWhiteFaceTransparentEdge) {
+    const QImage image = ClockIconPixmap().toImage();
+    ASSERT_EQ(image.size(), QSize(32, 32));
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    EXPECT_EQ(QColor(image.pixel(2, 16)), QColor(0, 0, 255));
+    EXPECT_EQ(QColor(image.pixel(5, 5)), QColor(Qt::white));
+}
+
+TEST(ClockIconTest, IconClockHasRedBorderGreyFaceAndBlackText) {
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QFont font;
+    font.setPixelSize(11);
+    PaintIconClock(painter, image.rect(), font, QStringLiteral("8:88"));
+    painter.end();
+    EXPECT_EQ(QColor(image.pixel(0, 0)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(image.pixel(1, 31)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(image.pixel(2, 2)), QColor(192, 192, 192));
+    int darkPixels = 0;
+    for (int y = 2; y < 30; ++y) {
+        for (int x = 2; x < 30; ++x) {
+            darkPixels += qGray(image.pixel(x, y)) < 64 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(darkPixels, 5);
+}
+
+std::string Store(const std::string& typed) {
+    return "stored:" + typed;
+}
+
+TEST(PasswordSetDialogTest, MismatchIsTestedBeforeEmptinessThenStoresTheCutText) {
+    PasswordSetDialog dialog(&Store, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Group File Password"));
+    EXPECT_EQ(dialog.passwordEdit()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dialog.reenterEdit()->echoMode(), QLineEdit::Password);
+
+    struct Case {
+        QString first, second, caption, text;
+    };
+    const Case refused[] = {
+        {"abc", "", "Password Mismatch", "Passwords do not match...please re-enter"},
+        {"abc", "ABC", "Password Mismatch", "Passwords do not match...please re-enter"},
+        {"", "", "Password Required", "Password required for group file"},
+    };
+    for (const Case& c : refused) {
+        dialog.passwordEdit()->setText(c.first);
+        dialog.reenterEdit()->setText(c.second);
+        SeenMessage seen;
+        AnswerMessageBox(&seen);
+        dialog.accept();
+        EXPECT_EQ(seen.caption, c.caption);
+        EXPECT_EQ(seen.text, c.text);
+        EXPECT_EQ(dialog.result(), "");
+        EXPECT_EQ(dialog.passwordEdit()->text(), c.first);
+    }
+    // Texts longer than 24 characters count only up to their cut, so these two match.
+    dialog.passwordEdit()->setText(QString(24, 'p') + "one");
+    dialog.reenterEdit()->setText(QString(24, 'p') + "two");
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), "stored:" + std::string(24, 'p'));
+    EXPECT_EQ(dialog.result(), "stored:" + std::string(24, 'p'));
+}
+
+TEST(PasswordDialogTest, WrongPasswordKeepsTheDialogOpenUntilRight) {
+    int checks = 0;
+    PasswordDialog dialog(
+        [&checks](const std::string& typed) {
+            ++checks;
+            return typed == "Secret";
+        },
+        nullptr);
+    EXPECT_EQ(dialog.passwordEdit()->echoMode(), QLineEdit::Password);
+    SeenMessage seen;
+    WhenModal([&seen](QWidget* modal) {
+        auto* password = static_cast<PasswordDialog*>(modal);
+        password->passwordEdit()->setText(QStringLiteral("secret"));
+        AnswerMessageBox(&seen, [password] {
+            password->passwordEdit()->setText(QStringLiteral("Secret"));
+            QTest::keyClick(password->passwordEdit(), Qt::Key_Return);
+        });
+        QTest::keyClick(password->passwordEdit(), Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(seen.caption, QStringLiteral("Password"));
+    EXPECT_EQ(seen.text, QStringLiteral("Password incorrect"));
+    EXPECT_EQ(checks, 2);
+}
+
+TEST(PasswordDialogTest, EscapeCancels) {
+    PasswordDialog dialog([](const std::string&) { return true; }, nullptr);
+    WhenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+}
+
+}  // namespace
+}  // namespace marvend
