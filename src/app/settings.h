@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "app/profile.h"
 
 namespace marvend {
 
@@ -20,12 +23,6 @@ struct SettingsPaths {
 /// (`programPath`, with or without a directory): its name without extension in upper case, plus
 /// ".INI".
 SettingsPaths SettingsPathsIn(const std::filesystem::path& configDir, std::string_view programPath);
-
-/// The outcome of a write: `ok`, or a message saying what went wrong.
-struct WriteStatus {
-    bool ok = true;
-    std::string message;
-};
 
 /// The stored part of the icon clock's font.
 struct IconFontKeys {
@@ -66,8 +63,13 @@ struct Settings {
 };
 
 /// Reads every key. Never fails: a missing, empty, unreadable or garbled file, section or key gives
-/// the default of that key.
-Settings ReadSettings(const SettingsPaths& paths);
+/// the default of that key. A file that exists but cannot be read adds a sentence to `problems`.
+Settings ReadSettings(const SettingsPaths& paths, std::vector<std::string>* problems = nullptr);
+/// The same from texts already loaded (MARVEND.INI and the application profile).
+Settings ReadSettingsFrom(const Profile& marvendIni, const Profile& appProfile);
+
+/// Read with the word rule: on only when the first four characters are exactly "YES".
+bool IsYesWord(std::string_view stored);
 
 /// The option flags that a command toggles, each stored in [Options] of MARVEND.INI.
 enum class OptionKey {
