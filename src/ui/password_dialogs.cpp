@@ -22,11 +22,6 @@ QLabel* MakeLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
-/// What a password edit holds, cut to the characters that count.
-std::string TypedText(const QLineEdit* edit) {
-    return edit->text().left(kPasswordCut).toStdString();
-}
-
 /// OK is a plain button, but Enter still presses it and Escape cancels.
 void AddButtons(QDialog* dialog, const DialogUnits& units, int y) {
     auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
@@ -47,8 +42,8 @@ void ShowPlainMessage(QWidget* owner, const QString& caption, const QString& tex
     box.exec();
 }
 
-PasswordSetDialog::PasswordSetDialog(StoreFunction store, QWidget* owner)
-    : QDialog(owner), store_(std::move(store)) {
+PasswordSetDialog::PasswordSetDialog(PasswordSetCheck& check, QWidget* owner)
+    : QDialog(owner), check_(check) {
     setWindowTitle(QStringLiteral("Group File Password"));
     setFont(DialogFont());
     const DialogUnits units(font());
@@ -66,24 +61,13 @@ PasswordSetDialog::PasswordSetDialog(StoreFunction store, QWidget* owner)
 }
 
 void PasswordSetDialog::accept() {
-    const std::string first = TypedText(password_);
-    const std::string second = TypedText(reenter_);
-    if (first != second) {
-        ShowPlainMessage(this, QStringLiteral("Password Mismatch"),
-                         QStringLiteral("Passwords do not match...please re-enter"));
-        return;
+    if (check_.Accept(password_->text().toStdString(), reenter_->text().toStdString())) {
+        QDialog::accept();
     }
-    if (first.empty()) {
-        ShowPlainMessage(this, QStringLiteral("Password Required"),
-                         QStringLiteral("Password required for group file"));
-        return;
-    }
-    result_ = store_(first);
-    QDialog::accept();
 }
 
-PasswordDialog::PasswordDialog(CheckFunction check, QWidget* owner)
-    : QDialog(owner), check_(std::move(check)) {
+PasswordDialog::PasswordDialog(PasswordCheck& check, QWidget* owner)
+    : QDialog(owner), check_(check) {
     setWindowTitle(QStringLiteral("Group File Password"));
     setFont(DialogFont());
     const DialogUnits units(font());
@@ -98,11 +82,9 @@ PasswordDialog::PasswordDialog(CheckFunction check, QWidget* owner)
 }
 
 void PasswordDialog::accept() {
-    if (!check_(TypedText(password_))) {
-        ShowPlainMessage(this, QStringLiteral("Password"), QStringLiteral("Password incorrect"));
-        return;
+    if (check_.Accept(password_->text().toStdString())) {
+        QDialog::accept();
     }
-    QDialog::accept();
 }
 
 }  // namespace marvend

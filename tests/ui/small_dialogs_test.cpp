@@ -19,8 +19,6 @@
 namespace marvend {
 namespace {
 
-using testing_ui::AnswerMessageBox;
-using testing_ui::SeenMessage;
 using testing_ui::WhenModal;
 
 TEST(DialogUnitsTest, ConvertsWithQuarterWidthAndEighthHeight) {
@@ -114,72 +112,64 @@ TEST(ClockIconTest, IconClockHasRedBorderGreyFaceAndBlackText) {
     EXPECT_GT(darkPixels, 5);
 }
 
-std::string Store(const std::string& typed) {
-    return "stored:" + typed;
-}
+/// Accepts the second attempt and records what each attempt handed over.
+struct RecordingSetCheck final : PasswordSetCheck {
+    std::vector<std::pair<std::string, std::string>> seen;
+    bool Accept(std::string_view password, std::string_view reentered) override {
+        seen.emplace_back(password, reentered);
+        return seen.size() >= 2;
+    }
+};
 
-TEST(PasswordSetDialogTest, MismatchIsTestedBeforeEmptinessThenStoresTheCutText) {
-    PasswordSetDialog dialog(&Store, nullptr);
+struct RecordingCheck final : PasswordCheck {
+    std::vector<std::string> seen;
+    bool Accept(std::string_view password) override {
+        seen.emplace_back(password);
+        return password == "Secret";
+    }
+};
+
+TEST(PasswordSetDialogTest, MaskedFieldsGoToTheCheckAsTypedAndOnlyItsYesEndsTheDialog) {
+    RecordingSetCheck check;
+    PasswordSetDialog dialog(check, nullptr);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Group File Password"));
     EXPECT_EQ(dialog.passwordEdit()->echoMode(), QLineEdit::Password);
     EXPECT_EQ(dialog.reenterEdit()->echoMode(), QLineEdit::Password);
-
-    struct Case {
-        QString first, second, caption, text;
-    };
-    const Case refused[] = {
-        {"abc", "", "Password Mismatch", "Passwords do not match...please re-enter"},
-        {"abc", "ABC", "Password Mismatch", "Passwords do not match...please re-enter"},
-        {"", "", "Password Required", "Password required for group file"},
-    };
-    for (const Case& c : refused) {
-        dialog.passwordEdit()->setText(c.first);
-        dialog.reenterEdit()->setText(c.second);
-        SeenMessage seen;
-        AnswerMessageBox(&seen);
-        dialog.accept();
-        EXPECT_EQ(seen.caption, c.caption);
-        EXPECT_EQ(seen.text, c.text);
-        EXPECT_EQ(dialog.result(), "");
-        EXPECT_EQ(dialog.passwordEdit()->text(), c.first);
-    }
-    // Texts longer than 24 characters count only up to their cut, so these two match.
-    dialog.passwordEdit()->setText(QString(24, 'p') + "one");
-    dialog.reenterEdit()->setText(QString(24, 'p') + "two");
-    dialog.accept();
-    EXPECT_EQ(dialog.result(), "stored:" + std::string(24, 'p'));
-    EXPECT_EQ(dialog.result(), "stored:" + std::string(24, 'p'));
+    WhenModal([&dialog](QWidget*) {
+        dialog.passwordEdit()->setText(QStringLiteral("abc"));
+        dialog.reenterEdit()->setText(QStringLiteral("ABC"));
+        QTest::keyClick(dialog.reenterEdit(), Qt::Key_Return);
+        // Refused: still open with both fields as typed; the second try is accepted.
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.reenterEdit()->text(), QStringLiteral("ABC"));
+        dialog.reenterEdit()->setText(QStringLiteral("abc"));
+        QTest::keyClick(dialog.reenterEdit(), Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    ASSERT_EQ(check.seen.size(), 2u);
+    EXPECT_EQ(check.seen[0], std::make_pair(std::string("abc"), std::string("ABC")));
 }
 
 TEST(PasswordDialogTest, WrongPasswordKeepsTheDialogOpenUntilRight) {
-    int checks = 0;
-    PasswordDialog dialog(
-        [&checks](const std::string& typed) {
-            ++checks;
-            return typed == "Secret";
-        },
-        nullptr);
+    RecordingCheck check;
+    PasswordDialog dialog(check, nullptr);
     EXPECT_EQ(dialog.passwordEdit()->echoMode(), QLineEdit::Password);
-    SeenMessage seen;
-    WhenModal([&seen](QWidget* modal) {
-        auto* password = static_cast<PasswordDialog*>(modal);
-        password->passwordEdit()->setText(QStringLiteral("secret"));
-        AnswerMessageBox(&seen, [password] {
-            password->passwordEdit()->setText(QStringLiteral("Secret"));
-            QTest::keyClick(password->passwordEdit(), Qt::Key_Return);
-        });
-        QTest::keyClick(password->passwordEdit(), Qt::Key_Return);
+    WhenModal([&dialog](QWidget*) {
+        dialog.passwordEdit()->setText(QStringLiteral("secret"));
+        QTest::keyClick(dialog.passwordEdit(), Qt::Key_Return);
+        dialog.passwordEdit()->setText(QStringLiteral("Secret"));
+        QTest::keyClick(dialog.passwordEdit(), Qt::Key_Return);
     });
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
-    EXPECT_EQ(seen.caption, QStringLiteral("Password"));
-    EXPECT_EQ(seen.text, QStringLiteral("Password incorrect"));
-    EXPECT_EQ(checks, 2);
+    EXPECT_EQ(check.seen, (std::vector<std::string>{"secret", "Secret"}));
 }
 
 TEST(PasswordDialogTest, EscapeCancels) {
-    PasswordDialog dialog([](const std::string&) { return true; }, nullptr);
+    RecordingCheck check;
+    PasswordDialog dialog(check, nullptr);
     WhenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_TRUE(check.seen.empty());
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <vector>
+
+#include "model/list_box_model.h"
+
+namespace marvend {
+
+/// Shows a ListBoxModel's lines to Qt's views. It mirrors the model's change notices and reads
+/// the lines from the model itself, so the widget never holds a copy the flows could miss.
+class ListBoxAdapter final : public QAbstractListModel, public ListBoxListener {
+    Q_OBJECT
+  public:
+    explicit ListBoxAdapter(ListBoxModel& model, QObject* parent = nullptr);
+    ~ListBoxAdapter() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    ListBoxModel& model() const { return *model_; }
+    /// The model is about to go (or is gone): forget it without touching it again.
+    void Detach();
+    bool attached() const { return model_ != nullptr; }
+
+    // ListBoxListener
+    void LineInserted(int index) override;
+    void LineRemoved(int index) override;
+    void LineDataChanged(int index) override;
+    void ContentReset() override;
+    void SelectionChanged(int index) override;
+
+  signals:
+    void selectionMoved(int index);
+
+  private:
+    ListBoxModel* model_;
+    int rows_ = 0;
+};
+
+/// A schedule list box: single selection, lines sorted by the model, tabs expanded at the column
+/// places `columns` (pixels from the line's left edge). Tells when it gets the focus and when it
+/// is double-clicked; the main window forwards both to the core.
+class ScheduleListBox final : public QListView {
+    Q_OBJECT
+  public:
+    ScheduleListBox(ListBoxModel& model, std::vector<int> columns, QWidget* parent = nullptr);
+
+    ListBoxModel& model() const { return adapter_->model(); }
+    /// See ListBoxAdapter::Detach.
+    void Detach();
+    const std::vector<int>& columns() const { return columns_; }
+
+  signals:
+    void focused();
+    void doubleClicked();
+
+  protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
+
+  private:
+    void ShowSelection(int index);
+
+    ListBoxAdapter* adapter_;
+    std::vector<int> columns_;
+    bool mirroring_ = false;
+};
+
+}  // namespace marvend
