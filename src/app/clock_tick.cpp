@@ -1,0 +1,131 @@
+#include "app/clock_tick.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "app/settings.h"
+#include "app/window_title.h"
+#include "engine/due_pass.h"
+#include "model/display_line.h"
+
+namespace marvend {
+
+int NextWakeMilliseconds(std::int64_t nowMilliseconds, int periodSeconds) {
+    const int period = std::clamp(periodSeconds, 1, 60) * 1000;
+    // Floor division, so a moment just before 1970 still lands in the right second.
+    std::int64_t seconds = nowMilliseconds / 1000;
+    std::int64_t fraction = nowMilliseconds % 1000;
+    if (fraction < 0) {
+        fraction += 1000;
+        --seconds;
+    }
+    if (seconds < 0 || seconds > INT32_MAX) {
+        return period;
+    }
+    const auto local = ToLocal(static_cast<CalendarTime>(seconds));
+    if (!local) {
+        return period;
+    }
+    const std::int64_t intoMinute = local->second * 1000 + fraction;
+    const std::int64_t toNextMinute = 60'000 - intoMinute + kMinuteWakeMarginMilliseconds;
+    return static_cast<int>(std::min<std::int64_t>(period, toNextMinute));
+}
+
+ClockTick::ClockTick(MainWindowState& state, UiHost& host, const Clock& clock)
+    : state_(state), host_(host), clock_(clock) {}
+
+void ClockTick::Attach(ItemExecutor* executor, FileCommands* files) {
+    executor_ = executor;
+    files_ = files;
+}
+
+void ClockTick::OnClockTick() {
+    if (stopped_) {
+        return;
+    }
+    const CalendarTime now = clock_.Now();
+    const auto current = ToLocal(now);
+    if (!current) {
+        return;  // past the 32-bit range there is no minute to act on
+    }
+    const auto last = ToLocal(state_.lastTick);
+    if (last && last->minute == current->minute && last->hour == current->hour) {
+        return;  // this minute has been handled
+    }
+    // The year is not compared: a date one year on to the day counts as unchanged.
+    const bool dateChanged = !last || last->day != current->day || last->month != current->month;
+    state_.lastTick = now;
+    if (dateChanged) {
+        UpdateTitle();
+    }
+    if (host_.IsMinimised()) {
+        host_.RedrawIconClock();
+    }
+    host_.StateChanged();
+
+    pendingMinutes_.push_back(now);
+    if (passRunning_) {
+        return;  // an earlier minute's pass is inside a question; this minute waits for it
+    }
+    passRunning_ = true;
+    while (!pendingMinutes_.empty() && !stopped_) {
+        const CalendarTime minute = pendingMinutes_.front();
+        pendingMinutes_.pop_front();
+        RunPasses(minute);
+    }
+    passRunning_ = false;
+}
+
+void ClockTick::RunPasses(CalendarTime now) {
+    if (executor_ == nullptr) {
+        return;
+    }
+    if (RunDuePass(state_.privateList, now, state_.printLog, state_.deleteAfterExecute,
+                   *executor_)) {
+        RefillListBox(state_.privateList, state_.privateListBox, ListBoxId::Private);
+        state_.privateModified = true;
+        host_.StateChanged();
+    }
+    if (stopped_ || !state_.groupMode) {
+        return;
+    }
+    const auto local = ToLocal(now);
+    const int cadence = std::max<int>(1, state_.groupRefreshMinutes);
+    if (files_ != nullptr && local && local->minute % cadence == 0) {
+        files_->RefreshGroupFile();
+    }
+    if (stopped_) {
+        return;
+    }
+    // Group items are never removed by a pass, so the group list box needs no refill.
+    RunDuePass(state_.groupList, now, state_.printLog, false, *executor_);
+}
+
+void ClockTick::RefillListBox(const MarvendEventList& list, ListBoxModel& listBox, ListBoxId id) {
+    listBox.ResetContent();
+    FillListBox(list, listBox, state_.use24Hour);
+    host_.ListBoxChanged(id);
+}
+
+void ClockTick::UpdateTitle() {
+    host_.SetTitle(WindowTitle(state_.displayDate, host_.IsMinimised(), state_.lastTick));
+}
+
+void ClockTick::OnSettingsChange(std::optional<std::string_view> section) {
+    if (!NoticeConcernsTimeFormat(section)) {
+        return;
+    }
+    state_.use24Hour = Use24HourFrom(host_.LocaleUses24Hour(), kUse24HourDefaultOnChange) != 0;
+    RefillListBox(state_.privateList, state_.privateListBox, ListBoxId::Private);
+    if (state_.displayGroup && state_.groupListBox) {
+        RefillListBox(state_.groupList, *state_.groupListBox, ListBoxId::Group);
+    }
+    host_.StateChanged();
+}
+
+void ClockTick::Stop() {
+    stopped_ = true;
+    pendingMinutes_.clear();
+}
+
+}  // namespace marvend

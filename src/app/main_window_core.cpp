@@ -1,0 +1,74 @@
+#include "app/main_window_core.h"
+
+#include <utility>
+
+namespace marvend {
+
+MainWindowCore::MainWindowCore(MainWindowState& state, UiHost& host, const Clock& clock,
+                               SettingsPaths settings)
+    : state_(state),
+      host_(host),
+      clock_(clock),
+      settings_(std::move(settings)),
+      tick_(state, host, clock) {}
+
+void MainWindowCore::Attach(ItemExecutor& executor, FileCommands& files) {
+    executor_ = &executor;
+    files_ = &files;
+    tick_.Attach(executor_, files_);
+}
+
+void MainWindowCore::OnClockTick() {
+    if (destroyed_) {
+        return;
+    }
+    tick_.OnClockTick();
+    if (destroyPending_ && !tick_.InPass()) {
+        FinishDestroy();
+    }
+}
+
+void MainWindowCore::OnSettingsChange(std::optional<std::string_view> section) {
+    if (!destroyed_) {
+        tick_.OnSettingsChange(section);
+    }
+}
+
+int MainWindowCore::NextWakeMilliseconds(std::int64_t nowMilliseconds) const {
+    return marvend::NextWakeMilliseconds(nowMilliseconds, timerPeriodSeconds_);
+}
+
+void MainWindowCore::OnShowStateChanged() {
+    tick_.UpdateTitle();
+}
+
+void MainWindowCore::OnWindowRectChanged(const WindowRect& rect) {
+    if (!host_.IsMinimised()) {
+        state_.windowRect = rect;
+    }
+}
+
+void MainWindowCore::Beep() {
+    host_.Beep();
+}
+
+void MainWindowCore::ShowMessageWindow(const std::string& text) {
+    host_.ShowMessageWindow(text);
+}
+
+void MainWindowCore::ShowErrorBox(const std::string& caption, const std::string& text) {
+    host_.ShowMessage(caption, text, MessageIcon::Stop);
+}
+
+void MainWindowCore::ReportSettingsWrite(const WriteStatus& status) {
+    if (status.ok) {
+        return;
+    }
+    std::string text = "Cannot write the settings file";
+    if (!status.message.empty()) {
+        text += ":\n" + status.message;
+    }
+    host_.ShowMessage(host_.ApplicationName(), text, MessageIcon::Exclamation);
+}
+
+}  // namespace marvend

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/clock_tick.h"
+#include "app/file_commands.h"
+#include "app/main_window_state.h"
+#include "app/settings.h"
+#include "app/ui_host.h"
+#include "engine/execution_host.h"
+#include "engine/item_executor.h"
+#include "model/clock.h"
+
+namespace marvend {
+
+/// The outcome of window creation: `ok`, or why the window could not come into being.
+struct CreateStatus {
+    bool ok = true;
+    std::string message;
+};
+
+/// The main window's logic without a window: creation, closing, the end of the session,
+/// destruction, the clock tick and the commands. The UI owns one, calls in for everything the user
+/// or the system does, and shows the state back through its UiHost.
+///
+/// Wiring: construct it, build the executor (which takes this object as its ExecutionHost) and the
+/// file commands (which work on the same state), Attach both, then Create.
+class MainWindowCore final : public ExecutionHost {
+  public:
+    MainWindowCore(MainWindowState& state, UiHost& host, const Clock& clock,
+                   SettingsPaths settings);
+
+    void Attach(ItemExecutor& executor, FileCommands& files);
+
+    // Life of the window.
+
+    /// The creation steps: icon font, clock timer, `lastTick`, the option flags, the 12/24-hour
+    /// form, the refresh cadence, the files named on the command line, the remembered files and
+    /// the window's place. Fails only when the timer cannot be started.
+    CreateStatus Create(const std::vector<std::string>& commandLine);
+    /// Closing (close box, Exit): asks about unsaved private and then group changes; on Yes (or no
+    /// question) writes the file and window keys, destroys the state and ends the program. False =
+    /// the window stays open and nothing was written.
+    bool Close();
+    /// The desktop asks whether the session may end: the same questions; false = refuse, nothing
+    /// written. The window is not destroyed.
+    bool QueryEndSession() override;
+    /// Destruction: empties both lists and list boxes and stops the timer. Deferred to the end of a
+    /// tick's pass when one is running, so the pass never walks a destroyed list.
+    void Destroy();
+    bool destroyed() const { return destroyed_; }
+
+    // The clock.
+
+    /// The timer's tick, and the system clock having been set.
+    void OnClockTick();
+    void OnTimeChanged() { OnClockTick(); }
+    /// The time-format notice (none = no section named).
+    void OnSettingsChange(std::optional<std::string_view> section);
+    /// Milliseconds until the timer should wake next (see NextWakeMilliseconds).
+    int NextWakeMilliseconds(std::int64_t nowMilliseconds) const;
+    int timerPeriodSeconds() const { return timerPeriodSeconds_; }
+    ClockTick& tick() { return tick_; }
+
+    // The window's own changes (minimise, restore, move).
+
+    /// The window was minimised or restored: the title follows.
+    void OnShowStateChanged();
+    /// The normal or maximised window moved or was resized to `rect`.
+    void OnWindowRectChanged(const WindowRect& rect);
+
+    // ExecutionHost: what carrying out items needs.
+    void Beep() override;
+    void ShowMessageWindow(const std::string& text) override;
+    void ShowErrorBox(const std::string& caption, const std::string& text) override;
+
+    MainWindowState& state() { return state_; }
+    const MainWindowState& state() const { return state_; }
+    UiHost& host() { return host_; }
+    const SettingsPaths& settingsPaths() const { return settings_; }
+
+  private:
+    bool AskAboutUnsavedChanges();
+    void WriteClosingKeys();
+    void FinishDestroy();
+    /// A settings write that failed: the user hears of it once per failed write.
+    void ReportSettingsWrite(const WriteStatus& status);
+
+    MainWindowState& state_;
+    UiHost& host_;
+    const Clock& clock_;
+    SettingsPaths settings_;
+    ItemExecutor* executor_ = nullptr;
+    FileCommands* files_ = nullptr;
+    ClockTick tick_;
+    int timerPeriodSeconds_ = 5;
+    bool destroyPending_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace marvend

@@ -1,0 +1,316 @@
+#include "app/clock_tick.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "model/display_line.h"
+#include "support/core_rig.h"
+
+namespace marvend {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+/// "hh:mm <text>" for each firing, the minute being the pass's time.
+std::vector<std::string> Firings(const RecordingExecutor& executor) {
+    std::vector<std::string> out;
+    for (const auto& f : executor.firings) {
+        out.push_back(Format(f.now, "%H:%M") + " " + f.text);
+    }
+    return out;
+}
+
+class ClockTickTest : public ::testing::Test {
+  protected:
+    void Start() { ASSERT_TRUE(rig.core.Create({}).ok); }
+    /// Ticks every `period` seconds up to and including `until` (local time today).
+    void TickEvery(int period, int hour, int minute, int second) {
+        const CalendarTime until = FromLocal(1993, 7, 4, hour, minute, second);
+        while (rig.clock.Now() + period <= until) {
+            rig.clock.Advance(period);
+            rig.core.OnClockTick();
+        }
+    }
+    CoreRig rig;
+};
+
+TEST_F(ClockTickTest, OnePassPerMinuteAndNoneForTheStartMinute) {
+    Start();  // 10:00:30
+    rig.state.privateList.AddItem(OneDayItem(1993, 7, 4, 10, 0, "at ten"));
+    rig.state.privateList.AddItem(EveryMinuteItem("each"));
+    TickEvery(5, 10, 2, 10);
+    EXPECT_THAT(Firings(rig.executor), ElementsAre("10:01 each", "10:02 each"));
+    // The first pass ran at the first tick at or after 10:01:00.
+    EXPECT_EQ(rig.executor.firings[0].now, FromLocal(1993, 7, 4, 10, 1, 0));
+}
+
+TEST(NextWake, TheEarlierOfThePeriodAndTheNextMinute) {
+    const std::int64_t minute = std::int64_t{FromLocal(1993, 7, 4, 10, 0, 0)} * 1000;
+    struct Case {
+        std::int64_t intoMinuteMs;
+        int period;
+        int expected;
+    };
+    const Case cases[] = {
+        {0, 5, 5000},          // the period ends well before the minute does
+        {30'000, 60, 30'020},  // a coarse timer wakes at the next minute instead
+        {58'000, 5, 2'020},    // the next minute comes before the period ends
+        {59'999, 60, 21},      //
+        {54'980, 5, 5000},     // the period ends exactly at the margin
+        {0, 0, 1000},          // periods outside 1 to 60 seconds are clamped
+        {0, 600, 60'000},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NextWakeMilliseconds(minute + c.intoMinuteMs, c.period), c.expected)
+            << c.intoMinuteMs << " ms, period " << c.period;
+    }
+}
+
+TEST_F(ClockTickTest, ASixtySecondTimerSeesEveryMinute) {
+    rig.WriteIni("[Settings]\nTimeUpdateInterval=60\n");
+    rig.clock.SetLocal(1993, 7, 4, 10, 0, 59);
+    Start();
+    rig.state.privateList.AddItem(EveryMinuteItem("each"));
+    // Play the timer in milliseconds: each wake is where the core asked for it.
+    std::int64_t nowMs = std::int64_t{rig.clock.Now()} * 1000 + 500;
+    for (int i = 0; i < 10; ++i) {
+        nowMs += rig.core.NextWakeMilliseconds(nowMs);
+        rig.clock.Set(static_cast<CalendarTime>(nowMs / 1000));
+        rig.core.OnClockTick();
+    }
+    EXPECT_THAT(Firings(rig.executor),
+                ElementsAre("10:01 each", "10:02 each", "10:03 each", "10:04 each", "10:05 each",
+                            "10:06 each", "10:07 each", "10:08 each", "10:09 each", "10:10 each"));
+    for (const auto& firing : rig.executor.firings) {
+        EXPECT_EQ(firing.now % 60, 0) << "each pass runs in the first second of its minute";
+    }
+}
+
+TEST_F(ClockTickTest, RemovalsRefillThePrivateListBoxAndMarkTheScheduleModified) {
+    rig.WriteIni("[Options]\nDeleteAfterExecute=YES\n");
+    Start();
+    rig.state.privateList.AddItem(OneDayItem(1993, 7, 4, 10, 1, "once"));
+    rig.state.privateList.AddItem(EveryMinuteItem("each"));
+    FillListBox(rig.state.privateList, rig.state.privateListBox, false);
+    rig.state.privateListBox.SetCurSel(0);
+
+    rig.clock.SetLocal(1993, 7, 4, 10, 1, 0);
+    rig.core.OnClockTick();
+    EXPECT_EQ(rig.state.privateList.size(), 1u);
+    EXPECT_EQ(rig.state.privateListBox.GetCount(), 1);
+    EXPECT_EQ(rig.state.privateListBox.GetCurSel(), ListBoxModel::kNone);
+    EXPECT_TRUE(rig.state.privateModified);
+    EXPECT_THAT(rig.host.EventsStartingWith("listbox:"), ElementsAre("listbox:601"));
+}
+
+TEST_F(ClockTickTest, WithoutDeleteAfterExecuteNothingIsRefilledOrMarked) {
+    Start();
+    rig.state.privateList.AddItem(OneDayItem(1993, 7, 4, 10, 1, "once"));
+    rig.clock.SetLocal(1993, 7, 4, 10, 1, 0);
+    rig.core.OnClockTick();
+    EXPECT_THAT(Firings(rig.executor), ElementsAre("10:01 once"));
+    EXPECT_EQ(rig.state.privateList.size(), 1u);
+    EXPECT_FALSE(rig.state.privateModified);
+    EXPECT_THAT(rig.host.EventsStartingWith("listbox:"), IsEmpty());
+}
+
+TEST_F(ClockTickTest, TitleFollowsTheDateWhileMinimised) {
+    struct Case {
+        bool minimised;
+        const char* displayDate;
+        const char* title;
+    };
+    const Case cases[] = {
+        {true, "YES", "Marvend - 07/05"},
+        {true, "NO", "Marvend"},
+        {false, "YES", "Marvend"},
+    };
+    for (const Case& c : cases) {
+        CoreRig day;
+        day.WriteIni(std::string("[Options]\nDisplayDate=") + c.displayDate + "\n");
+        day.clock.SetLocal(1993, 7, 4, 23, 59, 30);
+        ASSERT_TRUE(day.core.Create({}).ok);
+        day.host.minimised = c.minimised;
+        day.clock.SetLocal(1993, 7, 5, 0, 0, 2);
+        day.core.OnClockTick();
+        EXPECT_EQ(day.host.title, c.title);
+        EXPECT_EQ(day.host.EventsStartingWith("redraw-icon").size(), c.minimised ? 1u : 0u);
+    }
+}
+
+TEST_F(ClockTickTest, SameHourAndMinuteDoesNothingEvenOnAnotherDay) {
+    Start();
+    rig.state.privateList.AddItem(EveryMinuteItem("each"));
+    rig.host.minimised = true;
+    rig.clock.SetLocal(1993, 7, 5, 10, 0, 45);  // the date set forward by one day
+    rig.core.OnClockTick();
+    EXPECT_THAT(rig.executor.firings, IsEmpty());
+    EXPECT_THAT(rig.host.EventsStartingWith("title:"), IsEmpty());
+    EXPECT_THAT(rig.host.EventsStartingWith("redraw-icon"), IsEmpty());
+    EXPECT_EQ(rig.state.lastTick, FromLocal(1993, 7, 4, 10, 0, 30));
+}
+
+TEST_F(ClockTickTest, SettingTheClockBackRunsThatMinuteAtOnce) {
+    rig.clock.SetLocal(1993, 7, 4, 10, 5, 10);
+    Start();
+    rig.state.privateList.AddItem(EveryMinuteItem("each"));
+    rig.clock.SetLocal(1993, 7, 4, 9, 0, 0);
+    rig.core.OnTimeChanged();
+    EXPECT_THAT(Firings(rig.executor), ElementsAre("09:00 each"));
+}
+
+TEST_F(ClockTickTest, GroupRefreshCadence) {
+    struct Case {
+        int cadence;
+        std::vector<int> minutes;
+    };
+    const Case cases[] = {
+        {15, {0, 15, 30, 45, 0}},
+        {7, {0, 7, 14, 21, 28, 35, 42, 49, 56, 0}},
+        {59, {0, 59, 0}},
+    };
+    for (const Case& c : cases) {
+        CoreRig group;
+        group.WriteIni("[Settings]\nGroupRefreshRate=" + std::to_string(c.cadence) + "\n");
+        group.clock.SetLocal(1993, 7, 4, 9, 59, 30);
+        ASSERT_TRUE(group.core.Create({}).ok);
+        group.state.groupMode = true;
+        std::vector<int> refreshed;
+        group.files.effects.emplace_back(
+            "refresh", [&] { refreshed.push_back(ToLocal(group.state.lastTick)->minute); });
+        for (int minute = 0; minute <= 60; ++minute) {
+            group.clock.SetLocal(1993, 7, 4, 10, minute, 1);
+            group.core.OnClockTick();
+        }
+        EXPECT_EQ(refreshed, c.minutes) << "cadence " << c.cadence;
+    }
+}
+
+TEST_F(ClockTickTest, GroupPassRunsOnTheRefreshedListAndNeverRemoves) {
+    rig.WriteIni("[Options]\nDeleteAfterExecute=YES\n");
+    Start();
+    rig.state.groupMode = true;
+    rig.state.groupList.AddItem(OneDayItem(1993, 7, 4, 10, 15, "old"));
+    // The refresh at 10:15 replaces the list; the pass fires what the refresh left.
+    rig.files.effects.emplace_back("refresh", [&] {
+        rig.state.groupList.ClearItems();
+        rig.state.groupList.AddItem(OneDayItem(1993, 7, 4, 10, 15, "new"));
+    });
+    rig.clock.SetLocal(1993, 7, 4, 10, 15, 0);
+    rig.core.OnClockTick();
+    EXPECT_THAT(Firings(rig.executor), ElementsAre("10:15 new"));
+    EXPECT_EQ(rig.state.groupList.size(), 1u);
+    EXPECT_FALSE(rig.state.groupModified);
+
+    // Out of group mode neither refresh nor group pass runs.
+    rig.state.groupMode = false;
+    rig.clock.SetLocal(1993, 7, 4, 10, 30, 0);
+    rig.core.OnClockTick();
+    EXPECT_EQ(rig.files.Count("refresh"), 1);
+}
+
+/// Carries items out like the recording executor; an item whose text begins with "ask" holds the
+/// pass inside a question, as a restart item's end-of-session questions do.
+class QuestioningExecutor : public ItemExecutor {
+  public:
+    explicit QuestioningExecutor(ScriptedUiHost& host) : host_(host) {}
+    void CarryOut(const MarvendEvent& item, CalendarTime now, bool printLog) override {
+        recorder.CarryOut(item, now, printLog);
+        if (item.m_text.starts_with("ask")) {
+            host_.AskYesNo("Marvend", item.m_text);
+        }
+        recorder.firings.push_back({-1, "done " + item.m_text, now, printLog});
+    }
+    RecordingExecutor recorder;
+
+  private:
+    ScriptedUiHost& host_;
+};
+
+TEST_F(ClockTickTest, ALaterMinuteWaitsForThePassInsideAQuestion) {
+    QuestioningExecutor executor(rig.host);
+    rig.core.Attach(executor, rig.files);
+    rig.WriteIni("[Options]\nDeleteAfterExecute=YES\n");
+    Start();
+    auto& list = rig.state.privateList;
+    list.AddItem(OneDayItem(1993, 7, 4, 10, 1, "ask at 10:01"));
+    list.AddItem(OneDayItem(1993, 7, 4, 10, 2, "at 10:02"));
+    list.AddItem(OneDayItem(1993, 7, 4, 10, 1, "also at 10:01"));
+    list.AddItem(OneDayItem(1993, 7, 4, 10, 3, "at 10:03"));
+
+    // While the question is open the clock runs on to 10:03 and the timer keeps ticking.
+    rig.host.duringModal = [&] {
+        for (int minute : {2, 2, 3}) {
+            rig.clock.SetLocal(1993, 7, 4, 10, minute, 0);
+            rig.core.OnClockTick();
+        }
+        EXPECT_EQ(rig.state.lastTick, FromLocal(1993, 7, 4, 10, 3, 0));
+        EXPECT_EQ(rig.core.tick().PendingMinutes(), 2u);
+        EXPECT_EQ(list.size(), 4u) << "nothing is removed from under the open pass";
+    };
+    rig.host.yesNoAnswers = {true};
+    rig.clock.SetLocal(1993, 7, 4, 10, 1, 0);
+    rig.core.OnClockTick();
+
+    EXPECT_THAT(Firings(executor.recorder),
+                ElementsAre("10:01 ask at 10:01", "10:01 done ask at 10:01", "10:01 also at 10:01",
+                            "10:01 done also at 10:01", "10:02 at 10:02", "10:02 done at 10:02",
+                            "10:03 at 10:03", "10:03 done at 10:03"));
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(rig.core.tick().PendingMinutes(), 0u);
+    EXPECT_FALSE(rig.core.tick().InPass());
+}
+
+TEST_F(ClockTickTest, DestroyedDuringAQuestionTheListsGoAfterThePass) {
+    QuestioningExecutor executor(rig.host);
+    rig.core.Attach(executor, rig.files);
+    Start();
+    rig.state.privateList.AddItem(OneDayItem(1993, 7, 4, 10, 1, "ask"));
+    rig.state.privateList.AddItem(OneDayItem(1993, 7, 4, 10, 1, "after"));
+    rig.host.duringModal = [&] {
+        rig.core.Destroy();
+        EXPECT_EQ(rig.state.privateList.size(), 2u);
+    };
+    rig.host.yesNoAnswers = {true};
+    rig.clock.SetLocal(1993, 7, 4, 10, 1, 0);
+    rig.core.OnClockTick();
+    EXPECT_TRUE(rig.core.destroyed());
+    EXPECT_TRUE(rig.state.privateList.empty());
+    EXPECT_FALSE(rig.host.timerRunning);
+    rig.clock.SetLocal(1993, 7, 4, 10, 2, 0);
+    rig.core.OnClockTick();  // a late tick after destruction does nothing
+}
+
+TEST_F(ClockTickTest, TimeFormatNoticeRereadsAndRefills) {
+    Start();
+    rig.state.privateList.AddItem(OneDayItem(1993, 7, 4, 13, 5, "x"));
+    rig.state.groupList.AddItem(OneDayItem(1993, 7, 4, 14, 5, "g"));
+    rig.state.groupMode = true;
+    rig.state.groupListBox.emplace();
+    rig.state.displayGroup = true;
+
+    rig.core.OnSettingsChange("windows");
+    EXPECT_FALSE(rig.state.use24Hour);
+    EXPECT_EQ(rig.state.privateListBox.GetCount(), 0);
+
+    // No answer from the desktop after a notice means the 24-hour clock.
+    rig.core.OnSettingsChange(std::nullopt);
+    EXPECT_TRUE(rig.state.use24Hour);
+    EXPECT_EQ(rig.state.privateListBox.GetText(0), DisplayLine(rig.state.privateList.at(0), true));
+    EXPECT_EQ(rig.state.groupListBox->GetCount(), 1);
+
+    rig.host.locale24Hour = false;
+    rig.core.OnSettingsChange("Intl");
+    EXPECT_FALSE(rig.state.use24Hour);
+    EXPECT_EQ(rig.state.privateListBox.GetCount(), 1) << "emptied before the refill";
+
+    rig.host.locale24Hour = true;
+    rig.core.OnSettingsChange("INTL");  // letter case counts
+    EXPECT_FALSE(rig.state.use24Hour);
+}
+
+}  // namespace
+}  // namespace marvend
