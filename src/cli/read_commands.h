@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "cli/cli_status.h"
+#include "model/calendar_time.h"
+
+namespace marvend {
+
+/// The commands that only read a schedule file. Each prints its result on standard output and
+/// returns an exit status; failures are reported on standard error.
+
+/// header, version, kind, whether a password is set, number of items: one "key: value" a line.
+int RunInfo(const FileArgument& file);
+
+/// The display line of every item, in the list box's case-insensitive order. `use24Hour` none
+/// takes the locale's preference.
+int RunList(const FileArgument& file, std::optional<bool> use24Hour);
+
+/// The whole schedule as one JSON object, items in file order.
+int RunDump(const FileArgument& file);
+
+/// The identifiers of the items due in the local minute of `at`, in list order; nothing is
+/// carried out.
+int RunDue(const FileArgument& file, CalendarTime at);
+
+/// The next `count` firings from the minute `from` (none: now), at most one year ahead.
+int RunNext(const FileArgument& file, std::optional<CalendarTime> from, std::size_t count);
+
+}  // namespace marvend

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "cli/password_input.h"
+#include "cli/schedule_access.h"
+
+namespace marvend {
+
+/// The gate before a schedule is changed: a private schedule, or a group schedule without a
+/// password, passes at once; a group schedule with a password needs that password, read from
+/// `source`. False, with `message` set ("Password incorrect" for a wrong one), when it is not
+/// given.
+bool PassSupervisorGate(const LoadedSchedule& schedule, PasswordSource source,
+                        std::string& message);
+
+/// The stored form of a new group password: asked twice on the terminal (the texts must match),
+/// or read once from standard input. False, with the desktop program's message, when the texts
+/// differ or are empty.
+bool AskNewGroupPassword(PasswordSource source, std::string& stored, std::string& message);
+
+}  // namespace marvend
