@@ -9,6 +9,8 @@ namespace marvend {
 namespace {
 // Seconds from 1899-12-31 00:00 to 1970-01-01 00:00 (25568 days), taken off modulo 2^32.
 constexpr TimeSpan kOldEpochShift = static_cast<TimeSpan>(0x7C543000);
+// The item record's fields before its two strings.
+constexpr std::size_t kFixedRecordBytes = 18;
 }  // namespace
 
 CalendarTime ConvertOldStartTime(CalendarTime stored) {
@@ -29,33 +31,32 @@ bool Serialize(ObjectWriter& writer, const MarvendEvent& item) {
 }
 
 bool Serialize(ObjectReader& reader, MarvendEvent& item, bool convertOldStart) {
-    std::uint16_t id = 0;
-    std::uint8_t repeatEvery = 0;
-    std::uint8_t repeatMode = 0;
-    std::uint8_t action = 0;
-    reader.ReadWord(id);
-    reader.ReadTime(item.m_start);
-    reader.ReadByte(repeatEvery);
-    reader.ReadWord(item.m_repeatMinutes);
-    reader.ReadTime(item.m_until);
-    reader.ReadByte(repeatMode);
-    reader.ReadByte(action);
-    reader.ReadWord(item.m_showCommand);
-    reader.ReadByte(item.m_weekdays);
-    reader.ReadString(item.m_text);
-    reader.ReadString(item.m_workingDir);
-    // A failed read leaves every later read failing, so one check at the end is enough.
-    if (!reader.ok()) {
+    // The 18 bytes of fixed fields are checked once and decoded in place.
+    const unsigned char* p = reader.Take(kFixedRecordBytes);
+    if (p == nullptr) {
         return false;
     }
-    item.m_id = static_cast<std::int16_t>(id);
-    item.m_repeatEvery = repeatEvery;
-    item.m_repeatMode = repeatMode;
-    item.m_action = action;
+    auto word = [](const unsigned char* at) {
+        return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
+    };
+    auto time = [](const unsigned char* at) {
+        return static_cast<CalendarTime>(std::uint32_t{at[0]} | (std::uint32_t{at[1]} << 8) |
+                                         (std::uint32_t{at[2]} << 16) |
+                                         (std::uint32_t{at[3]} << 24));
+    };
+    item.m_id = static_cast<std::int16_t>(word(p));
+    item.m_start = time(p + 2);
+    item.m_repeatEvery = p[6];
+    item.m_repeatMinutes = word(p + 7);
+    item.m_until = time(p + 9);
+    item.m_repeatMode = p[13];
+    item.m_action = p[14];
+    item.m_showCommand = word(p + 15);
+    item.m_weekdays = p[17];
     if (convertOldStart) {
         item.m_start = ConvertOldStartTime(item.m_start);
     }
-    return true;
+    return reader.ReadString(item.m_text) && reader.ReadString(item.m_workingDir);
 }
 
 bool Serialize(ObjectWriter& writer, const MarvendEventList& list) {

@@ -141,25 +141,24 @@ bool ObjectReader::ReadTime(CalendarTime& value) {
 }
 
 bool ObjectReader::ReadString(std::string& text) {
-    std::uint8_t shortLength = 0;
-    if (!ReadByte(shortLength)) {
+    const unsigned char* prefix = Take(1);
+    if (prefix == nullptr) {
         return false;
     }
-    std::size_t length = shortLength;
-    if (shortLength == 0xFF) {
-        std::uint16_t longLength = 0;
-        if (!ReadWord(longLength)) {
+    std::size_t length = *prefix;
+    if (length == 0xFF) {
+        const unsigned char* wide = Take(2);
+        if (wide == nullptr) {
             return false;
         }
-        length = longLength;
+        length = static_cast<std::size_t>(wide[0] | (wide[1] << 8));
     }
     // The length is checked against the bytes that are really there before anything is copied.
-    if (remaining() < length) {
-        Fail(ReadError::EndOfData);
+    const unsigned char* body = Take(length);
+    if (body == nullptr) {
         return false;
     }
-    text.assign(bytes_.data() + pos_, length);
-    pos_ += length;
+    text.assign(reinterpret_cast<const char*>(body), length);
     return true;
 }
 

@@ -73,6 +73,17 @@ class ObjectReader {
     bool ReadWord(std::uint16_t& value);
     bool ReadTime(CalendarTime& value);
     bool ReadString(std::string& text);
+    /// The next `count` bytes, which the reader moves past; null (and EndOfData) when fewer
+    /// remain. For records of fixed width read in one step.
+    const unsigned char* Take(std::size_t count) {
+        if (!ok() || remaining() < count) {
+            Fail(ReadError::EndOfData);
+            return nullptr;
+        }
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data() + pos_);
+        pos_ += count;
+        return p;
+    }
 
     /// Reads a reference that must introduce a new object, of the class `expected`. A tag that
     /// brings no new object, an unknown or damaged class record and a class other than `expected`
