@@ -3,6 +3,8 @@
 #include <array>
 #include <cctype>
 
+#include "app/edit_item_rules.h"
+
 namespace marvend {
 
 namespace {
@@ -43,10 +45,55 @@ std::optional<std::uint8_t> ParseWeekdayNames(std::string_view names, std::strin
 
 bool BuildItem(const AddArguments& entries, std::unique_ptr<MarvendEvent>& item,
                std::string& message) {
-    (void)entries;
-    (void)item;
-    message = "not built yet";
-    return false;
+    // The dialog's controls as a person would have set them for these entries.
+    EditItemForm form;
+    form.date = entries.date;
+    form.startTime = entries.time;
+    form.repeatEvery = entries.every.has_value();
+    form.repeatMinutes = entries.every.value_or(std::string());
+    form.endTime = entries.until;
+    switch (entries.repeatMode) {
+        case static_cast<std::uint16_t>(RepeatMode::DailyWeekly):
+            form.dayRule = DayRuleRadio::DailyWeekly;
+            break;
+        case static_cast<std::uint16_t>(RepeatMode::Monthly):
+            form.dayRule = DayRuleRadio::Monthly;
+            break;
+        default:
+            form.dayRule = DayRuleRadio::OneDayOnly;
+            break;
+    }
+    form.weekdays = entries.weekdays;
+    switch (entries.action) {
+        case static_cast<std::uint16_t>(ActionKind::CommandLine):
+            form.action = ActionRadio::CommandLine;
+            break;
+        case static_cast<std::uint16_t>(ActionKind::Message):
+            form.action = ActionRadio::Message;
+            break;
+        case static_cast<std::uint16_t>(ActionKind::RestartWindows):
+            form.action = ActionRadio::Other;
+            form.otherChoice = std::string(kRestartWindowsChoice);
+            break;
+        default:
+            form.action = ActionRadio::Other;
+            form.otherChoice = std::string(kRebootSystemChoice);
+            break;
+    }
+    form.text = entries.text;
+    form.specifyWorkingDir = entries.workingDir.has_value();
+    form.workingDir = entries.workingDir.value_or(std::string());
+    form.show = entries.showCommand == kShowIconized ? ShowRadio::Iconized
+                : entries.showCommand == kShowHidden ? ShowRadio::Hidden
+                                                     : ShowRadio::Normal;
+
+    EditItemOkResult ok = CheckEditItemForm(form);
+    if (ok.problem) {
+        message = std::string(EditItemProblemText(*ok.problem));
+        return false;
+    }
+    item = std::make_unique<MarvendEvent>(std::move(ok.fields));
+    return true;
 }
 
 }  // namespace marvend

@@ -1,0 +1,252 @@
+// info, list, dump, due and next, run as the built program on files in a temporary directory.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/cli_runner.h"
+#include "cli/schedule_fixtures.h"
+#include "storage/group_password.h"
+
+namespace marvend {
+namespace {
+
+constexpr std::uint16_t kOneDay = 0;
+constexpr std::uint16_t kWeekly = 1;
+constexpr std::uint16_t kMonthly = 2;
+constexpr std::uint16_t kCommand = 0;
+constexpr std::uint16_t kMessage = 1;
+constexpr std::uint16_t kReboot = 3;
+constexpr std::uint8_t kMonFri = 2 | 32;
+
+// Items in file order, identifiers out of order; the 09:30 texts differ only in their case order.
+std::vector<FixtureItem> MixedItems() {
+    return {
+        {5, Fields(FromLocal(1993, 3, 5, 9, 30, 0), kOneDay, kMessage, "Banana")},
+        {2, Fields(FromLocal(1993, 3, 5, 9, 30, 0), kOneDay, kCommand, "apple")},
+        {0, Fields(FromLocal(1993, 3, 5, 9, 0, 0), kWeekly, kCommand, "notepad.exe", kMonFri, 15,
+                   FromLocal(1993, 3, 5, 10, 0, 0))},
+        {1, Fields(FromLocal(1994, 1, 31, 13, 5, 0), kMonthly, kReboot, "ignored")},
+        {3, Fields(FromLocal(1993, 3, 5, 10, 0, 0), 7, kCommand, "odd")},
+    };
+}
+
+class ReadCommandsTest : public testing::Test {
+  protected:
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const std::string path = dir_ / name;
+        WriteBytes(path, bytes);
+        return path;
+    }
+    std::string Mixed() {
+        return Write("mixed.mvd", ScheduleBytes(ScheduleKind::PrivateKind, MixedItems()));
+    }
+
+    TempDir dir_;
+};
+
+TEST_F(ReadCommandsTest, InfoTellsHeaderVersionKindPasswordAndCount) {
+    const auto privateRun = RunCli({"info", Mixed()});
+    EXPECT_EQ(privateRun.status, 0);
+    EXPECT_EQ(privateRun.out,
+              "header: 2.2.0P\nversion: 2.2.0\nkind: private\npassword_set: no\nitems: 5\n");
+
+    const std::string group =
+        Write("group.mvd",
+              ScheduleBytes(ScheduleKind::GroupKind, MixedItems(), *MakeStoredPassword("pw")));
+    EXPECT_EQ(RunCli({"info", group}).out,
+              "header: 2.2.0G\nversion: 2.2.0\nkind: group\npassword_set: yes\nitems: 5\n");
+
+    const std::string old = Write("old.mvd", WorkedExample("2.0.0p"));
+    EXPECT_EQ(RunCli({"info", old}).out,
+              "header: 2.0.0p\nversion: 2.0.0\nkind: private\npassword_set: no\nitems: 1\n");
+}
+
+TEST_F(ReadCommandsTest, ListShowsDisplayLinesInCaseInsensitiveOrder) {
+    const std::string path = Mixed();
+    const auto twelve = RunCli({"list", path, "--12h"});
+    EXPECT_EQ(twelve.status, 0);
+    EXPECT_EQ(twelve.out,
+              "01/31/94\t1:05 PM\t(Monthly)\tReboot System\n"
+              "03/05/93\t10:00 AM\t(odd\n"
+              "03/05/93\t9:00 AM\t(Repeat Daily/Weekly)\tnotepad.exe\n"
+              "03/05/93\t9:30 AM\t(One Day Only)\tapple\n"
+              "03/05/93\t9:30 AM\t(One Day Only)\tBanana\n");
+    const std::string twentyFour =
+        "01/31/94\t13:05\t(Monthly)\tReboot System\n"
+        "03/05/93\t09:00\t(Repeat Daily/Weekly)\tnotepad.exe\n"
+        "03/05/93\t09:30\t(One Day Only)\tapple\n"
+        "03/05/93\t09:30\t(One Day Only)\tBanana\n"
+        "03/05/93\t10:00\t(odd\n";
+    EXPECT_EQ(RunCli({"list", path, "--24h"}).out, twentyFour);
+    // The C locale writes its times with %H, so without a flag it lists on the 24-hour clock.
+    EXPECT_EQ(RunCli({"list", path}, "", {"LC_ALL=C"}).out, twentyFour);
+    EXPECT_EQ(RunCli({"list", path, "--24h", "--12h"}).status, 2);
+}
+
+TEST_F(ReadCommandsTest, DumpGivesStoredValuesAndUtf8Texts) {
+    EventFields fields = Fields(FromLocal(1993, 3, 5, 21, 7, 0), kOneDay, kMessage,
+                                "Caf\xE9 \x80 5");  // Windows-1252
+    fields.workingDir = "d\xC3\xA9j\xC3\xA0";       // already UTF-8
+    fields.showCommand = kShowIconized;
+    const std::string path =
+        Write("dump.mvd", ScheduleBytes(ScheduleKind::PrivateKind, {{4, fields}}));
+    const auto run = RunCli({"dump", path});
+    ASSERT_EQ(run.status, 0);
+    const auto expected = nlohmann::json::parse(R"({
+        "header": "2.2.0P", "version": "2.2.0", "kind": "private", "password_set": false,
+        "items": [{"id": 4, "start": 731394420, "repeat_every": 0, "repeat_minutes": 0,
+                   "until": 731394420, "repeat_mode": 0, "action": 1, "show_command": 6,
+                   "weekdays": 0, "text": "Café € 5", "working_dir": "déjà"}]})");
+    EXPECT_EQ(nlohmann::json::parse(run.out), expected);
+    // The keys come in the documented order.
+    EXPECT_LT(run.out.find("\"header\""), run.out.find("\"items\""));
+    EXPECT_LT(run.out.find("\"repeat_every\""), run.out.find("\"working_dir\""));
+}
+
+TEST_F(ReadCommandsTest, OldVersionFileHasItsStartConvertedAndItsUntilAsStored) {
+    const std::string path =
+        Write("old.mvd", WorkedExample("2.0.0p", "\x88\xB2\x31\xB1", "\x88\xB2\x31\xB1"));
+    const auto dump = nlohmann::json::parse(RunCli({"dump", path}).out);
+    EXPECT_EQ(dump["version"], "2.0.0");
+    EXPECT_EQ(dump["items"][0]["start"], 763749000);  // bytes 88 E2 85 2D
+    EXPECT_EQ(dump["items"][0]["until"], -1322143096);
+    EXPECT_EQ(RunCli({"list", path, "--24h"}).out, "03/15/94\t08:30\t(Daily/Weekly)\tBACKUP.BAT\n");
+    EXPECT_EQ(RunCli({"due", path, "--at", "1994-03-15 08:30"}).out, "0\n");
+}
+
+TEST_F(ReadCommandsTest, DueListsItemsOfThatMinuteInListOrder) {
+    const std::string path = Mixed();
+    const struct {
+        const char* at;
+        const char* ids;
+    } cases[] = {
+        {"1993-03-05 09:30", "5\n2\n0\n"},  // two one-day items and the repeat window's 3rd firing
+        {"1993-03-05 09:40", ""},
+        {"1993-03-08 10:00", "0\n"},  // Monday, the window's last minute
+        {"1993-03-09 09:00", ""},     // Tuesday is not one of its days
+        {"1993-03-31 13:05", "1\n"},  // monthly on the 31st
+        {"1993-04-30 13:05", ""},
+        {"1993-03-05 10:00", "0\n"},  // the item with day rule 7 never fires
+    };
+    for (const auto& c : cases) {
+        const auto run = RunCli({"due", path, "--at", c.at});
+        EXPECT_EQ(run.status, 0) << c.at;
+        EXPECT_EQ(run.out, c.ids) << c.at;
+    }
+}
+
+TEST_F(ReadCommandsTest, NextListsFiringsInTimeOrder) {
+    const auto run = RunCli({"next", Mixed(), "--from", "1993-03-05 09:30", "--count", "7"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "1993-03-05 09:30\t5\tBanana\n"
+              "1993-03-05 09:30\t2\tapple\n"
+              "1993-03-05 09:30\t0\tnotepad.exe\n"
+              "1993-03-05 09:45\t0\tnotepad.exe\n"
+              "1993-03-05 10:00\t0\tnotepad.exe\n"
+              "1993-03-08 09:00\t0\tnotepad.exe\n"
+              "1993-03-08 09:15\t0\tnotepad.exe\n");
+    const auto tenByDefault = RunCli({"next", Mixed(), "--from", "1993-03-29 09:00"});
+    EXPECT_EQ(std::count(tenByDefault.out.begin(), tenByDefault.out.end(), '\n'), 10);
+    EXPECT_NE(tenByDefault.out.find("1993-03-31 13:05\t1\tReboot System\n"), std::string::npos);
+}
+
+TEST_F(ReadCommandsTest, NextLooksOneYearAhead) {
+    const std::string path = Write(
+        "year.mvd",
+        ScheduleBytes(ScheduleKind::PrivateKind,
+                      {{0, Fields(FromLocal(1994, 3, 5, 9, 29, 0), kOneDay, kMessage, "inside")},
+                       {1, Fields(FromLocal(1994, 3, 5, 9, 30, 0), kOneDay, kMessage, "outside")},
+                       {2, Fields(FromLocal(1993, 3, 5, 9, 29, 0), kOneDay, kMessage, "past")}}));
+    EXPECT_EQ(RunCli({"next", path, "--from", "1993-03-05 09:30"}).out,
+              "1994-03-05 09:29\t0\tinside\n");
+}
+
+TEST_F(ReadCommandsTest, RefusedAndDamagedFilesGiveTheProgramsTexts) {
+    const std::string good = ScheduleBytes(ScheduleKind::PrivateKind, MixedItems());
+    std::string badSchema = good;
+    badSchema[9] = 1;  // the list's class record: schema 1
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"lower-mark.mvd", WithHeader(good, "2.2.0p"), "Not a valid private file"},
+        {"old-upper.mvd", WithHeader(good, "2.0.0P"), "Not a valid private file"},
+        {"old-group.mvd", WithHeader(ScheduleBytes(ScheduleKind::GroupKind, {}), "2.0.0G"),
+         "Not a valid group file"},
+        {"newer.mvd", WithHeader(good, "2.3.0P"),
+         "You need a newer version of Marvend to read this file"},
+        {"mark-only.mvd", WithHeader(good, "P"),
+         "You need a newer version of Marvend to read this file"},
+        {"cut.mvd", good.substr(0, good.size() - 3), "Error reading file"},
+        {"schema.mvd", badSchema, "Error reading file"},
+        {"empty.mvd", "", "Error reading file"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Write(c.name, c.bytes);
+        for (const char* command : {"info", "list", "dump"}) {
+            const auto run = RunCli({command, path});
+            EXPECT_EQ(run.status, 1) << c.name << " " << command;
+            EXPECT_EQ(run.out, "") << c.name;
+            EXPECT_EQ(run.err, "marvend-cli: " + path + ": " + c.message + "\n") << c.name;
+        }
+    }
+    const auto missing = RunCli({"info", dir_ / "missing.mvd"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "marvend-cli: " + (dir_ / "missing.mvd") +
+                               ": Cannot open file: No such file or directory\n");
+}
+
+TEST_F(ReadCommandsTest, AsDecidesOnlyForAHeaderWithoutAKindMark) {
+    const std::string privatePath =
+        Write("p.mvd", WithHeader(ScheduleBytes(ScheduleKind::PrivateKind, MixedItems()), "2.1.0"));
+    const auto unknown = RunCli({"info", privatePath});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.err.find("--as"), std::string::npos);
+    EXPECT_EQ(RunCli({"info", privatePath, "--as", "private"}).out,
+              "header: 2.1.0\nversion: 2.1.0\nkind: private\npassword_set: no\nitems: 5\n");
+
+    const std::string groupPath =
+        Write("g.mvd",
+              WithHeader(ScheduleBytes(ScheduleKind::GroupKind, MixedItems(), "stored"), "2.1.0"));
+    EXPECT_EQ(RunCli({"info", groupPath, "--as", "group"}).out,
+              "header: 2.1.0\nversion: 2.1.0\nkind: group\npassword_set: yes\nitems: 5\n");
+
+    // A mark that names a kind wins over --as.
+    const std::string marked = Write("m.mvd", ScheduleBytes(ScheduleKind::GroupKind, {}));
+    EXPECT_NE(RunCli({"info", marked, "--as", "private"}).out.find("kind: group"),
+              std::string::npos);
+    EXPECT_EQ(RunCli({"info", marked, "--as", "other"}).status, 2);
+}
+
+TEST_F(ReadCommandsTest, BadMinutesAreUsageErrors) {
+    const std::string path = Mixed();
+    for (const char* at :
+         {"1993-3-5 09:30", "1993-02-30 09:30", "1993-03-05 24:00", "1960-01-01 00:00",
+          "2026-03-08 02:30" /* skipped by the clock change */}) {
+        const auto run = RunCli({"due", path, "--at", at});
+        EXPECT_EQ(run.status, 2) << at;
+        EXPECT_NE(run.err.find("Usage:"), std::string::npos) << at;
+    }
+    EXPECT_EQ(RunCli({"due", path}).status, 2);
+    EXPECT_EQ(RunCli({"next", path, "--count", "-1"}).status, 2);
+}
+
+TEST(CliHelpTest, HelpDescribesEveryCommand) {
+    const auto run = RunCli({"--help"});
+    EXPECT_EQ(run.status, 0);
+    for (const char* command :
+         {"info", "list", "dump", "due", "next", "new", "add", "delete", "convert"}) {
+        EXPECT_NE(run.out.find(std::string("  ") + command + " "), std::string::npos) << command;
+        EXPECT_NE(run.out.find(std::string("marvend-cli ") + command + " FILE"), std::string::npos)
+            << command;
+    }
+    const auto none = RunCli({});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_NE(none.err.find("marvend-cli convert FILE OUT"), std::string::npos);
+    EXPECT_EQ(RunCli({"frobnicate", "x"}).status, 2);
+}
+
+}  // namespace
+}  // namespace marvend
