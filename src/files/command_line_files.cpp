@@ -1,0 +1,68 @@
+#include "files/command_line_files.h"
+
+#include "storage/schedule_file.h"
+
+namespace marvend {
+
+std::vector<std::string> CommandLineNames(std::string_view commandLine) {
+    std::vector<std::string> names;
+    const std::size_t blank = commandLine.find(' ');
+    const std::string_view first = commandLine.substr(0, blank);
+    if (first.empty()) {
+        return names;
+    }
+    names.emplace_back(first);
+    if (blank == std::string_view::npos) {
+        return names;
+    }
+    std::string_view rest = commandLine.substr(blank);
+    const std::size_t start = rest.find_first_not_of(' ');
+    if (start == std::string_view::npos) {
+        return names;
+    }
+    rest.remove_prefix(start);
+    names.emplace_back(rest.substr(0, rest.find(' ')));
+    return names;
+}
+
+namespace {
+
+void OpenByKind(ScheduleKind kind, const std::string& name, PrivateFileCommands& privateFiles,
+                GroupFileCommands& groupFiles) {
+    switch (kind) {
+        case ScheduleKind::PrivateKind:
+            privateFiles.OpenPrivateFile(name);
+            break;
+        case ScheduleKind::GroupKind:
+            groupFiles.OpenGroupFile(name);
+            break;
+        case ScheduleKind::UnknownKind:
+            break;
+    }
+}
+
+}  // namespace
+
+void OpenScheduleFiles(const std::vector<std::string>& names, PrivateFileCommands& privateFiles,
+                       GroupFileCommands& groupFiles) {
+    if (names.empty() || names[0].empty()) {
+        return;
+    }
+    const ScheduleKind firstKind = ProbeScheduleKind(names[0]);
+    OpenByKind(firstKind, names[0], privateFiles, groupFiles);
+    if (names.size() < 2 || names[1].empty()) {
+        return;
+    }
+    const ScheduleKind secondKind = ProbeScheduleKind(names[1]);
+    if (secondKind == firstKind) {
+        return;
+    }
+    OpenByKind(secondKind, names[1], privateFiles, groupFiles);
+}
+
+void OpenCommandLineFiles(std::string_view commandLine, PrivateFileCommands& privateFiles,
+                          GroupFileCommands& groupFiles) {
+    OpenScheduleFiles(CommandLineNames(commandLine), privateFiles, groupFiles);
+}
+
+}  // namespace marvend

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string_view>
+
+#include "app/ui_host.h"
+#include "storage/schedule_file.h"
+
+namespace marvend {
+
+/// The caption of every file error message.
+inline constexpr std::string_view kFileErrorCaption = "File error";
+
+inline constexpr std::string_view kCannotOpenPrivateFile = "Cannot open private file";
+inline constexpr std::string_view kCannotOpenGroupFile = "Cannot open group file";
+inline constexpr std::string_view kErrorReadingFile = "Error reading file";
+inline constexpr std::string_view kNotValidPrivateFile = "Not a valid private file";
+inline constexpr std::string_view kNotValidGroupFile = "Not a valid group file";
+inline constexpr std::string_view kNeedNewerVersion =
+    "You need a newer version of Marvend to read this file";
+inline constexpr std::string_view kCannotSavePrivateFile = "Cannot save private file";
+inline constexpr std::string_view kCannotSaveGroupFile = "Cannot save group file";
+inline constexpr std::string_view kCannotOpenGroupFileForRefresh =
+    "Cannot open group file for refresh";
+inline constexpr std::string_view kErrorRefreshingGroupFile =
+    "Error refreshing group file - Exiting Group Mode";
+
+/// A file error: caption "File error", one OK button, no icon.
+void ShowFileError(UiHost& host, std::string_view text);
+
+/// The generic report of a command that failed while writing: a stop icon and an OK button,
+/// captioned with the application's name, with the system's account of what went wrong.
+void ReportFailedCommand(UiHost& host, std::string_view detail);
+
+/// The message an opening command shows when reading a file of kind `kind` stopped at `status`;
+/// empty for Ok.
+std::string_view OpenFailureText(ScheduleReadStatus status, ScheduleKind kind);
+
+}  // namespace marvend

@@ -1,0 +1,96 @@
+#include "files/file_stamp.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace marvend {
+
+GroupFileStamp StampOf(const struct stat& info) {
+    GroupFileStamp stamp;
+    stamp.modifiedSeconds = info.st_mtim.tv_sec;
+    stamp.modifiedNanoseconds = info.st_mtim.tv_nsec;
+    stamp.size = info.st_size;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    return stamp;
+}
+
+std::optional<GroupFileStamp> StampOfPath(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return StampOf(info);
+}
+
+CalendarTime CalendarTimeOf(const GroupFileStamp& stamp) {
+    if (stamp.modifiedSeconds < 0 ||
+        stamp.modifiedSeconds > std::numeric_limits<CalendarTime>::max()) {
+        return kInvalidTime;
+    }
+    return static_cast<CalendarTime>(stamp.modifiedSeconds);
+}
+
+namespace {
+
+ScheduleReadResult Failed(ScheduleReadStatus status, std::string message) {
+    ScheduleReadResult result;
+    result.status = status;
+    if (status == ScheduleReadStatus::CannotRead) {
+        result.error = ReadError::CannotRead;
+    }
+    result.message = std::move(message);
+    return result;
+}
+
+}  // namespace
+
+StampedScheduleRead ReadStampedSchedule(const std::string& path, ScheduleKind expected,
+                                        HeaderRule rule) {
+    StampedScheduleRead read;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        read.result = Failed(ScheduleReadStatus::CannotOpen,
+                             "Cannot open " + path + ": " + std::strerror(errno));
+        return read;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        read.result = Failed(ScheduleReadStatus::CannotOpen,
+                             "Cannot open " + path + ": " + std::strerror(error));
+        return read;
+    }
+    read.stamp = StampOf(info);
+
+    std::string bytes;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int error = errno;
+            ::close(fd);
+            read.result = Failed(ScheduleReadStatus::CannotRead,
+                                 "Cannot read " + path + ": " + std::strerror(error));
+            return read;
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    read.result = ReadScheduleBytes(bytes, expected, rule);
+    return read;
+}
+
+}  // namespace marvend

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/main_window_state.h"
+#include "app/ui_host.h"
+#include "storage/safe_save.h"
+
+namespace marvend {
+
+/// The File menu's commands on the group schedule, the opening and saving of a group file, and
+/// the periodic refresh that reads the file again when another workstation changed it.
+///
+/// A read replaces `groupList` and `groupPassword` only once the whole file has been read, so a
+/// failed open or refresh never leaves an emptied group schedule that a later Save Group would
+/// write over the shared file. A change of the file is told by its stamp (modification time to
+/// the nanosecond, size and identity), which an open, a save and a refresh that saw a change all
+/// remember; so a save made within the same second as the last one is still noticed, and a
+/// workstation does not read back its own save.
+class GroupFileCommands {
+  public:
+    GroupFileCommands(MainWindowState& state, UiHost& host);
+    /// `fileSystem` carries out the saves (tests make its steps fail); it must outlive this object.
+    GroupFileCommands(MainWindowState& state, UiHost& host, SaveFileSystem& fileSystem);
+    GroupFileCommands(const GroupFileCommands&) = delete;
+    GroupFileCommands& operator=(const GroupFileCommands&) = delete;
+
+    /// Open Group (505): asks about unsaved group changes, ends supervisor mode, runs the open
+    /// group dialog and opens the choice.
+    void OpenGroup();
+    /// Close Group (506): asks about unsaved group changes, then leaves group mode. False when
+    /// the question was answered No (nothing changed, supervisor mode included).
+    bool CloseGroup();
+    /// Save Group (507): ends supervisor mode, then saves to the open group file, or runs Save
+    /// Group As when the group schedule has none yet.
+    void SaveGroup();
+    /// Save Group As (508): ends supervisor mode, runs the save group dialog, saves to the choice.
+    void SaveGroupAs();
+
+    /// Reads the group file at `path`, shows its items and enters group mode; `supervisor` is not
+    /// touched. On failure shows the message and changes nothing.
+    bool OpenGroupFile(const std::string& path);
+    /// Writes `groupPassword` and `groupList` to `path`. On failure shows the message and changes
+    /// nothing.
+    bool SaveGroupFile(const std::string& path);
+    /// Opens the file named by the [Options] GroupFile value as read from the settings file:
+    /// anything but exactly "(none)" is opened.
+    void OpenRememberedGroupFile(std::string_view rememberedValue);
+
+    /// The periodic refresh, run by the clock tick in group mode at each refresh minute. Does
+    /// nothing in supervisor mode or while the group schedule has no file. Reads the file only
+    /// when its stamp changed; a file that cannot be found is reported once until it is found
+    /// again. A file that cannot be read ends group mode through CloseGroup, with its question
+    /// when there are unsaved changes (No keeps group mode and its items).
+    void RefreshGroupFile();
+
+  private:
+    /// Remembers the stamp of the group file as last read or written.
+    void RememberStamp(const GroupFileStamp& stamp);
+
+    MainWindowState& state_;
+    UiHost& host_;
+    SaveFileSystem ownFileSystem_;
+    SaveFileSystem& fileSystem_;
+};
+
+}  // namespace marvend

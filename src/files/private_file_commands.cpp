@@ -1,0 +1,106 @@
+#include "files/private_file_commands.h"
+
+#include <utility>
+
+#include "files/file_messages.h"
+#include "model/display_line.h"
+#include "storage/schedule_file.h"
+
+namespace marvend {
+
+PrivateFileCommands::PrivateFileCommands(MainWindowState& state, UiHost& host)
+    : state_(state), host_(host), fileSystem_(ownFileSystem_) {}
+
+PrivateFileCommands::PrivateFileCommands(MainWindowState& state, UiHost& host,
+                                         SaveFileSystem& fileSystem)
+    : state_(state), host_(host), fileSystem_(fileSystem) {}
+
+void PrivateFileCommands::Open() {
+    if (state_.privateModified && !ConfirmDiscard(host_, DiscardQuestion::PrivateOpen)) {
+        return;
+    }
+    const std::optional<std::string> path = host_.RunFileDialog(OpenPrivateDialog());
+    if (!path) {
+        return;
+    }
+    OpenPrivateFile(*path);
+}
+
+bool PrivateFileCommands::Close() {
+    if (state_.privateModified && !ConfirmDiscard(host_, DiscardQuestion::PrivateClose)) {
+        return false;
+    }
+    state_.privateList.ClearItems();
+    state_.privateListBox.ResetContent();
+    state_.privateFile.clear();
+    state_.privateModified = false;
+    host_.ListBoxChanged(ListBoxId::Private);
+    host_.StateChanged();
+    return true;
+}
+
+void PrivateFileCommands::Save() {
+    if (state_.privateFile.empty()) {
+        SaveAs();
+        return;
+    }
+    // A copy: a successful save assigns privateFile from the path it was given.
+    SavePrivateFile(std::string(state_.privateFile));
+}
+
+void PrivateFileCommands::SaveAs() {
+    const std::optional<std::string> path = host_.RunFileDialog(SavePrivateDialog());
+    if (!path) {
+        return;
+    }
+    SavePrivateFile(*path);
+}
+
+bool PrivateFileCommands::OpenPrivateFile(const std::string& path) {
+    ScheduleReadResult read = ReadScheduleFile(path, ScheduleKind::PrivateKind, HeaderRule::Open);
+    if (!read.ok()) {
+        ShowFileError(host_, OpenFailureText(read.status, ScheduleKind::PrivateKind));
+        return false;
+    }
+    // The new list is whole; only now does it take the place of the old one.
+    state_.privateList = std::move(read.file.list);
+    ShowPrivateList();
+    state_.privateFile = path;
+    state_.privateModified = false;
+    host_.StateChanged();
+    return true;
+}
+
+bool PrivateFileCommands::SavePrivateFile(const std::string& path) {
+    const SaveResult saved =
+        SaveScheduleFile(path, ScheduleKind::PrivateKind, state_.privateList, {}, fileSystem_);
+    switch (saved.status) {
+        case SaveStatus::CannotCreate:
+            ShowFileError(host_, kCannotSavePrivateFile);
+            return false;
+        case SaveStatus::WriteFailed:
+            ReportFailedCommand(host_, saved.message);
+            return false;
+        case SaveStatus::Saved:
+            break;
+    }
+    state_.privateFile = path;
+    state_.privateModified = false;
+    host_.StateChanged();
+    return true;
+}
+
+void PrivateFileCommands::OpenRememberedPrivateFile(std::string_view rememberedValue) {
+    if (rememberedValue == kNoRememberedFile) {
+        return;
+    }
+    OpenPrivateFile(std::string(rememberedValue));
+}
+
+void PrivateFileCommands::ShowPrivateList() {
+    state_.privateListBox.ResetContent();
+    FillListBox(state_.privateList, state_.privateListBox, state_.use24Hour);
+    host_.ListBoxChanged(ListBoxId::Private);
+}
+
+}  // namespace marvend

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/main_window_state.h"
+#include "model/marvend_event_list.h"
+#include "storage/safe_save.h"
+#include "storage/schedule_file.h"
+
+namespace marvend {
+
+/// A schedule saved safely, with the stamp the saved file carries.
+struct StampedSave {
+    SaveResult result;
+    /// The stamp of the file this save put in place; none unless the save succeeded.
+    std::optional<GroupFileStamp> stamp;
+};
+
+/// SaveScheduleFile through `fs`, remembering the status of the new file taken while it was still
+/// open. Once the file is in place its stamp is taken again from the path when it is still the
+/// same file (a file system that stamps a file again when it is closed then gives the final
+/// time); when another workstation has already replaced it, the stamp of our own file is kept,
+/// so that the next refresh reads theirs.
+StampedSave SaveScheduleWithStamp(const std::string& path, ScheduleKind kind,
+                                  const MarvendEventList& list, std::string_view password,
+                                  SaveFileSystem& fs);
+
+}  // namespace marvend

@@ -1,0 +1,255 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "files/file_flow_fixture.h"
+#include "files/file_stamp.h"
+#include "files/group_file_commands.h"
+
+namespace marvend {
+namespace {
+
+using namespace file_flow;
+using Strings = std::vector<std::string>;
+
+const std::string kRefreshOpenError = FileError("Cannot open group file for refresh");
+const std::string kRefreshReadError = FileError("Error refreshing group file - Exiting Group Mode");
+
+// Two workstations with one group file open: `writer` is the supervisor who changes it, `reader`
+// only refreshes.
+struct SharedGroupFile {
+    SharedGroupFile() {
+        WriteBytes(path, ScheduleBytes(ScheduleKind::GroupKind, {"shared"}, "form-1"));
+        EXPECT_TRUE(writer.groupFiles.OpenGroupFile(path));
+        EXPECT_TRUE(reader.groupFiles.OpenGroupFile(path));
+        writer.host.events.clear();
+        reader.host.events.clear();
+    }
+    /// The writer unlocks the schedule, adds an item and saves it.
+    void WriterAdds(const std::string& text) {
+        writer.state.supervisor = true;
+        AddGroupItem(writer.state, text);
+        writer.groupFiles.SaveGroup();
+        ASSERT_FALSE(writer.state.groupModified);
+    }
+    /// How often the reader's group list box was refilled.
+    std::size_t ReaderRefills() const {
+        return reader.host.EventsStartingWith("listbox:602").size();
+    }
+
+    TempDir dir;
+    std::string path = dir / "group.mvd";
+    Workstation writer;
+    Workstation reader;
+};
+
+TEST(GroupRefresh, AChangeByAnotherWorkstationIsReadOnceAndAnOwnSaveNever) {
+    SharedGroupFile g;
+    g.reader.groupFiles.RefreshGroupFile();
+    EXPECT_EQ(g.ReaderRefills(), 0u);  // nothing changed
+
+    g.WriterAdds("added");
+    g.writer.groupFiles.RefreshGroupFile();
+    EXPECT_TRUE(g.writer.host.EventsStartingWith("listbox:602").empty());
+
+    g.reader.groupFiles.RefreshGroupFile();
+    EXPECT_EQ(Texts(g.reader.state.groupList), (Strings{"shared", "added"}));
+    EXPECT_EQ(Lines(*g.reader.state.groupListBox), Lines(*g.writer.state.groupListBox));
+    EXPECT_EQ(g.ReaderRefills(), 1u);
+    g.reader.groupFiles.RefreshGroupFile();
+    EXPECT_EQ(g.ReaderRefills(), 1u);
+    EXPECT_FALSE(g.reader.state.groupModified);
+    EXPECT_TRUE(g.reader.host.Dialogue().empty());
+}
+
+TEST(GroupRefresh, TheNewStoredPasswordTakesEffect) {
+    SharedGroupFile g;
+    g.writer.state.groupPassword = "form-2";
+    g.WriterAdds("added");
+    g.reader.groupFiles.RefreshGroupFile();
+    EXPECT_EQ(g.reader.state.groupPassword, "form-2");
+}
+
+// A second save within the same second, even of the same size, is a new file: the reader notices
+// it by the file's identity.
+TEST(GroupRefresh, ASecondSaveWithTheSameTimeAndSizeIsStillNoticed) {
+    SharedGroupFile g;
+    g.WriterAdds("first");
+    g.reader.groupFiles.RefreshGroupFile();
+    const GroupFileStamp before = *StampOfPath(g.path);
+
+    g.writer.state.groupList.FindItem(1)->m_text = "FIRST";
+    g.writer.groupFiles.SaveGroup();
+    const timespec times[2] = {{before.modifiedSeconds, before.modifiedNanoseconds},
+                               {before.modifiedSeconds, before.modifiedNanoseconds}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, g.path.c_str(), times, 0), 0);
+    const GroupFileStamp after = *StampOfPath(g.path);
+    ASSERT_EQ(after.modifiedNanoseconds, before.modifiedNanoseconds);
+    ASSERT_EQ(after.size, before.size);
+
+    g.reader.groupFiles.RefreshGroupFile();
+    EXPECT_EQ(Texts(g.reader.state.groupList), (Strings{"shared", "FIRST"}));
+}
+
+TEST(GroupRefresh, ASupervisorsChangesAreNeverReplaced) {
+    SharedGroupFile g;
+    g.WriterAdds("from the writer");
+    g.reader.state.supervisor = true;
+    AddGroupItem(g.reader.state, "unsaved");
+    g.reader.groupFiles.RefreshGroupFile();
+    EXPECT_EQ(Texts(g.reader.state.groupList), (Strings{"shared", "unsaved"}));
+
+    // Once supervisor mode has ended the file's contents replace the schedule without a question.
+    g.reader.state.supervisor = false;
+    g.reader.groupFiles.RefreshGroupFile();
+    EXPECT_EQ(Texts(g.reader.state.groupList), (Strings{"shared", "from the writer"}));
+    EXPECT_TRUE(g.reader.state.groupModified);
+    EXPECT_TRUE(g.reader.host.Dialogue().empty());
+}
+
+TEST(GroupRefresh, AMissingFileIsReportedOncePerOutage) {
+    SharedGroupFile g;
+    const std::string away = g.dir / "away.mvd";
+    // A refresh that comes round while the message is open finds it already reported.
+    g.reader.host.duringModal = [&] { g.reader.groupFiles.RefreshGroupFile(); };
+
+    ASSERT_EQ(std::rename(g.path.c_str(), away.c_str()), 0);
+    for (int minute = 0; minute < 3; ++minute) {
+        g.reader.groupFiles.RefreshGroupFile();
+    }
+    EXPECT_EQ(g.reader.host.Dialogue(), Strings{kRefreshOpenError});
+    EXPECT_TRUE(g.reader.state.groupMode);
+    EXPECT_EQ(Texts(g.reader.state.groupList), Strings{"shared"});
+
+    // The share is back with the same file: nothing to read, nothing to say.
+    ASSERT_EQ(std::rename(away.c_str(), g.path.c_str()), 0);
+    g.reader.groupFiles.RefreshGroupFile();
+    EXPECT_EQ(g.reader.host.Dialogue().size(), 1u);
+    EXPECT_EQ(g.ReaderRefills(), 0u);
+
+    // A second outage is reported again.
+    ASSERT_EQ(std::rename(g.path.c_str(), away.c_str()), 0);
+    g.reader.groupFiles.RefreshGroupFile();
+    g.reader.groupFiles.RefreshGroupFile();
+    EXPECT_EQ(g.reader.host.Dialogue(), (Strings{kRefreshOpenError, kRefreshOpenError}));
+}
+
+TEST(GroupRefresh, AFileThatCannotBeReadEndsGroupMode) {
+    const std::string valid = ScheduleBytes(ScheduleKind::GroupKind, {"a", "b"}, "pw");
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"private file", ScheduleBytes(ScheduleKind::PrivateKind, {"private"})},
+        {"garbage", "\x07garbage and more garbage"},
+        {"cut in the items", valid.substr(0, valid.size() - 4)},
+        {"empty", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SharedGroupFile g;
+        g.reader.state.activeList = kGroupListActive;
+        WriteBytes(g.path, c.bytes);
+        g.reader.groupFiles.RefreshGroupFile();
+        const auto& state = g.reader.state;
+        EXPECT_EQ(g.reader.host.Dialogue(), Strings{kRefreshReadError});
+        EXPECT_FALSE(state.groupMode);
+        EXPECT_FALSE(state.displayGroup);
+        EXPECT_FALSE(state.groupListBox);
+        EXPECT_TRUE(state.groupList.empty());
+        EXPECT_EQ(state.groupFile, "");
+        EXPECT_EQ(state.activeList, kPrivateListActive);
+        // The list box went away before the message was shown.
+        const auto& events = g.reader.host.events;
+        EXPECT_EQ(events.at(events.size() - 2), "group-list:hidden");
+    }
+}
+
+// With unsaved group changes the refresh asks before it closes; No keeps group mode with every
+// item and the password as they were, and the message is still shown.
+TEST(GroupRefresh, NoToTheCloseQuestionKeepsTheGroupScheduleWhole) {
+    SharedGroupFile g;
+    g.reader.state.supervisor = true;
+    AddGroupItem(g.reader.state, "unsaved");
+    g.reader.state.supervisor = false;  // as after a cancelled Save Group As
+    WriteBytes(g.path, "not a schedule");
+
+    g.reader.host.yesNoAnswers.push_back(false);
+    g.reader.groupFiles.RefreshGroupFile();
+    EXPECT_EQ(Shown(g.reader.host),
+              (Strings{"ask:Marvend|Group file modified.  Close anyway?", kRefreshReadError}));
+    const auto& state = g.reader.state;
+    EXPECT_TRUE(state.groupMode);
+    EXPECT_EQ(Texts(state.groupList), (Strings{"shared", "unsaved"}));
+    ASSERT_TRUE(state.groupListBox);
+    EXPECT_EQ(state.groupListBox->GetCount(), 2);
+    EXPECT_EQ(state.groupPassword, "form-1");
+    EXPECT_EQ(state.groupFile, g.path);
+
+    // The damaged file is not tried again until it changes.
+    g.reader.groupFiles.RefreshGroupFile();
+    EXPECT_EQ(Shown(g.reader.host).size(), 2u);
+}
+
+TEST(GroupRefresh, AFileOfALaterVersionIsReadAsIfCurrent) {
+    SharedGroupFile g;
+    std::string newer = ScheduleBytes(ScheduleKind::GroupKind, {"later"}, "pw");
+    newer.replace(newer.find("2.2.0G"), 6, "2.3.0G");
+    WriteBytes(g.path, newer);
+    g.reader.groupFiles.RefreshGroupFile();
+    EXPECT_EQ(Texts(g.reader.state.groupList), Strings{"later"});
+    EXPECT_TRUE(g.reader.host.Dialogue().empty());
+}
+
+TEST(GroupRefresh, AGroupScheduleWithoutAFileHasNothingToRefresh) {
+    Workstation ws;
+    AddGroupItem(ws.state, "unsaved");
+    ws.groupFiles.RefreshGroupFile();
+    EXPECT_TRUE(ws.host.Dialogue().empty());
+    EXPECT_EQ(Texts(ws.state.groupList), Strings{"unsaved"});
+}
+
+// Safe saves put a whole file in place at once, so a reader refreshing while another workstation
+// saves in a loop always reads a whole file.
+TEST(GroupRefresh, RefreshingWhileAnotherWorkstationSavesInALoopNeverFails) {
+    SharedGroupFile g;
+    constexpr int kSaves = 150;
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        g.writer.state.supervisor = true;
+        for (int i = 0; i < kSaves; ++i) {
+            // The schedule grows and shrinks, so sizes and contents keep changing.
+            AddGroupItem(g.writer.state, "item " + std::to_string(i));
+            if (g.writer.state.groupList.size() > 5) {
+                g.writer.state.groupList.RemoveAt(0);
+            }
+            g.writer.groupFiles.SaveGroupFile(g.path);
+        }
+        done = true;
+    });
+    int refreshes = 0;
+    while (!done) {
+        g.reader.groupFiles.RefreshGroupFile();
+        ++refreshes;
+    }
+    writer.join();
+    g.reader.groupFiles.RefreshGroupFile();
+
+    EXPECT_TRUE(g.writer.host.Dialogue().empty());
+    EXPECT_TRUE(g.reader.host.Dialogue().empty());
+    EXPECT_TRUE(g.reader.state.groupMode);
+    EXPECT_EQ(Texts(g.reader.state.groupList), Texts(g.writer.state.groupList));
+    EXPECT_GT(g.ReaderRefills(), 1u) << refreshes << " refreshes";
+}
+
+}  // namespace
+}  // namespace marvend
