@@ -71,6 +71,11 @@ std::size_t ChildReaper::PendingCount() const {
     return pending_;
 }
 
+bool ChildReaper::WaitForAll(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return allCollected_.wait_for(lock, timeout, [this] { return pending_ == 0; });
+}
+
 void ChildReaper::Wake() {
     if (wakeFd_ >= 0) {
         const std::uint64_t one = 1;
@@ -116,6 +121,10 @@ void ChildReaper::Run() {
             }
         }
         children.swap(running);
+        if (pending_ == 0) {
+            std::lock_guard lock(mutex_);  // so that a waiter cannot miss the notice
+            allCollected_.notify_all();
+        }
     }
     // Hand the uncollected back so that the destructor closes their pidfds.
     std::lock_guard lock(mutex_);

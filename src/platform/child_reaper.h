@@ -3,6 +3,8 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -27,6 +29,10 @@ class ChildReaper {
     /// How many adopted children have not been collected yet.
     std::size_t PendingCount() const;
 
+    /// Waits until every adopted child has been collected, at most `timeout`; true when none is
+    /// left.
+    bool WaitForAll(std::chrono::milliseconds timeout);
+
   private:
     struct Child {
         pid_t pid;
@@ -39,6 +45,7 @@ class ChildReaper {
     mutable std::mutex mutex_;
     std::vector<Child> arrived_;  ///< adopted, not yet taken over by the thread
     std::atomic<std::size_t> pending_{0};
+    std::condition_variable allCollected_;
     std::atomic<bool> stopping_{false};
     int wakeFd_ = -1;
     std::thread thread_;  ///< started with the first child

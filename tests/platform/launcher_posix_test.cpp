@@ -196,9 +196,7 @@ TEST_F(PosixLauncherTest, CollectsItsOwnChildrenOnly) {
     for (int i = 0; i < 20; ++i) {
         ASSERT_GE(launcher.LaunchCommandLine("/bin/true", "", kShowNormal), 32);
     }
-    for (int i = 0; i < 500 && reaper.PendingCount() != 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    EXPECT_TRUE(reaper.WaitForAll(std::chrono::seconds(5)));
     EXPECT_EQ(reaper.PendingCount(), 0u);
 
     // Still there for its own parent to collect: the reaper never took it.
