@@ -81,11 +81,18 @@ Day MakeDay(const LocalTimeParts& date) {
     std::int64_t moment = std::max<std::int64_t>(0, noon - kDayReach);
     moment -= moment % 60;
     const std::int64_t stop = std::min<std::int64_t>(INT32_MAX, noon + kDayReach);
+    std::vector<bool> seen(kMinutesPerDay, false);
     for (; moment <= stop; moment += 60) {
         const auto local = ToLocal(static_cast<CalendarTime>(moment));
         if (local && SameDate(*local, date)) {
-            day.minutes.emplace_back(static_cast<CalendarTime>(moment),
-                                     local->hour * 60 + local->minute);
+            const int minute = local->hour * 60 + local->minute;
+            day.minutes.emplace_back(static_cast<CalendarTime>(moment), minute);
+            // A minute the clock shows twice counts as its first moment in window arithmetic;
+            // FromLocal alone may give either, depending on the C library's earlier calls.
+            if (!seen[static_cast<std::size_t>(minute)]) {
+                seen[static_cast<std::size_t>(minute)] = true;
+                day.moments[static_cast<std::size_t>(minute)] = static_cast<CalendarTime>(moment);
+            }
         }
     }
     return day;
