@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/clock_tick.h"
+#include "app/command_ids.h"
+#include "app/commands.h"
 #include "app/file_commands.h"
 #include "app/main_window_state.h"
 #include "app/settings.h"
@@ -66,6 +68,17 @@ class MainWindowCore final : public ExecutionHost {
     int timerPeriodSeconds() const { return timerPeriodSeconds_; }
     ClockTick& tick() { return tick_; }
 
+    // Commands.
+
+    /// Runs the command's handler when its rule enables it; false when it is disabled (or the
+    /// window is gone). Double-clicks in the list boxes are EditItem and EditGroupItem.
+    bool RunCommand(CommandId command);
+    /// The command's enabled and checked state now.
+    CommandState StateOf(CommandId command) const { return CommandStateOf(state_, command); }
+    /// A list box got the focus: its list becomes the current one.
+    void OnPrivateListFocus();
+    void OnGroupListFocus();
+
     // The window's own changes (minimise, restore, move).
 
     /// The window was minimised or restored: the title follows.
@@ -87,6 +100,9 @@ class MainWindowCore final : public ExecutionHost {
     bool AskAboutUnsavedChanges();
     void WriteClosingKeys();
     void FinishDestroy();
+    void RunFileCommand(CommandId command);
+    void ToggleOption(OptionKey key, bool& field);
+    void ChooseIconFont();
     /// A settings write that failed: the user hears of it once per failed write.
     void ReportSettingsWrite(const WriteStatus& status);
 
