@@ -14,6 +14,8 @@ class TabStopDelegate final : public QStyledItemDelegate {
     TabStopDelegate(const std::vector<int>& columns, QObject* parent)
         : QStyledItemDelegate(parent), columns_(columns) {}
 
+    void SetColumns(const std::vector<int>& columns) { columns_ = columns; }
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         QStyleOptionViewItem background = option;
@@ -141,6 +143,12 @@ ScheduleListBox::ScheduleListBox(ListBoxModel& model, std::vector<int> columns, 
     setItemDelegate(new TabStopDelegate(columns_, this));
     connect(adapter_, &ListBoxAdapter::selectionMoved, this, &ScheduleListBox::ShowSelection);
     ShowSelection(model.GetCurSel());
+}
+
+void ScheduleListBox::SetColumns(std::vector<int> columns) {
+    columns_ = std::move(columns);
+    static_cast<TabStopDelegate*>(itemDelegate())->SetColumns(columns_);
+    viewport()->update();
 }
 
 void ScheduleListBox::Detach() {

@@ -51,6 +51,8 @@ class ScheduleListBox final : public QListView {
     /// See ListBoxAdapter::Detach.
     void Detach();
     const std::vector<int>& columns() const { return columns_; }
+    /// New column places (pixels from the line's left edge).
+    void SetColumns(std::vector<int> columns);
 
   signals:
     void focused();

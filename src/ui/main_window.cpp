@@ -1,0 +1,332 @@
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSystemTrayIcon>
+#include <QWindowStateChangeEvent>
+
+#include "app/commands.h"
+#include "app/group_display.h"
+#include "app/icon_clock_text.h"
+#include "app/main_window_core.h"
+#include "ui/button_bar.h"
+#include "ui/clock_icon.h"
+#include "ui/font_conversion.h"
+#include "ui/icon_clock_window.h"
+#include "ui/schedule_area.h"
+#include "ui/schedule_list_box.h"
+#include "ui/status_panes.h"
+#include "ui/text_codec.h"
+
+namespace marvend {
+MainWindow::MainWindow(MainWindowState& state, QWidget* parent)
+    : QMainWindow(parent), state_(state) {
+    setWindowTitle(QStringLiteral("Marvend"));
+    setWindowIcon(ClockIcon());
+    area_ = new ScheduleArea(state_, this);
+    setCentralWidget(area_);
+    iconClock_ = new IconClockWindow();
+    BuildMenus();
+    BuildKeys();
+    BuildTray();
+
+    ButtonBar* bar = area_->buttonBar();
+    connect(bar->addButton(), &QPushButton::clicked, this,
+            [this] { RunCommand(CommandId::ButtonAdd); });
+    connect(bar->editButton(), &QPushButton::clicked, this,
+            [this] { RunCommand(CommandId::ButtonEdit); });
+    connect(bar->deleteButton(), &QPushButton::clicked, this,
+            [this] { RunCommand(CommandId::ButtonDelete); });
+    connect(bar->groupCheckBox(), &QCheckBox::clicked, this,
+            [this] { RunCommand(CommandId::DisplayGroup); });
+    connect(area_, &ScheduleArea::privateListDoubleClicked, this,
+            [this] { RunCommand(CommandId::EditItem); });
+    connect(area_, &ScheduleArea::groupListDoubleClicked, this,
+            [this] { RunCommand(CommandId::EditGroupItem); });
+    connect(area_, &ScheduleArea::privateListFocused, this, [this] {
+        if (core_ != nullptr) {
+            core_->OnPrivateListFocus();
+        }
+        RefreshStates();
+    });
+    connect(area_, &ScheduleArea::groupListFocused, this, [this] {
+        if (core_ != nullptr) {
+            core_->OnGroupListFocus();
+        }
+        RefreshStates();
+    });
+    connect(iconClock_, &IconClockWindow::restoreRequested, this,
+            &MainWindow::ShowNormalFromOutside);
+    clockTimer_.setSingleShot(true);
+    connect(&clockTimer_, &QTimer::timeout, this, &MainWindow::OnClockTimer);
+}
+
+MainWindow::~MainWindow() {
+    delete iconClock_;
+}
+
+void MainWindow::Connect(MainWindowCore* core) {
+    core_ = core;
+    RefreshStates();
+}
+
+void MainWindow::BuildMenus() {
+    for (const Menu& definition : MenuBar()) {
+        const QString title = FromStoredText(definition.title);
+        QMenu* menu = menuBar()->addMenu(title);
+        for (const MenuEntry& entry : definition.entries) {
+            if (!entry.command) {
+                menu->addSeparator();
+                continue;
+            }
+            AddCommandAction(menu, *entry.command, FromStoredText(entry.text));
+        }
+        // This desktop's window menu cannot be extended, so its item ends the Settings menu.
+        if (title == QStringLiteral("&Settings")) {
+            menu->addSeparator();
+            AddCommandAction(menu, CommandId::AlwaysOnTop, FromStoredText(kAlwaysOnTopText));
+        }
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { RefreshMenu(menu); });
+        connect(menu, &QMenu::aboutToHide, this,
+                [this] { area_->statusPanes()->SetPrompt(QString()); });
+    }
+}
+
+void MainWindow::AddCommandAction(QMenu* menu, CommandId command, const QString& text) {
+    QAction* item = menu->addAction(text);
+    item->setData(static_cast<int>(command));
+    // Items with a check mark are checkable; the rules say which.
+    item->setCheckable(CommandStateOf(state_, command).checked.has_value());
+    const QString prompt = FromStoredText(CommandPrompt(command));
+    connect(item, &QAction::hovered, this,
+            [this, prompt] { area_->statusPanes()->SetPrompt(prompt); });
+    connect(item, &QAction::triggered, this, [this, command] { RunCommand(command); });
+    actions_[command] = item;
+}
+
+void MainWindow::BuildKeys() {
+    // Insert and Delete always address the private schedule, whichever list is current.
+    const std::pair<QKeySequence, AcceleratorKey> keys[] = {
+        {QKeySequence(Qt::Key_Insert), AcceleratorKey::Insert},
+        {QKeySequence(Qt::Key_Delete), AcceleratorKey::Delete},
+        {QKeySequence(Qt::Key_F1), AcceleratorKey::F1},
+    };
+    for (const auto& [key, accelerator] : keys) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, command = AcceleratorCommand(accelerator)] { RunCommand(command); });
+    }
+}
+
+void MainWindow::BuildTray() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        return;
+    }
+    tray_ = new QSystemTrayIcon(ClockIcon(), this);
+    auto* trayMenu = new QMenu(this);
+    QAction* restore = trayMenu->addAction(QStringLiteral("&Restore"));
+    connect(restore, &QAction::triggered, this, &MainWindow::ShowNormalFromOutside);
+    QAction* onTop = trayMenu->addAction(FromStoredText(kAlwaysOnTopText));
+    onTop->setCheckable(true);
+    connect(onTop, &QAction::triggered, this, [this] { RunCommand(CommandId::AlwaysOnTop); });
+    connect(trayMenu, &QMenu::aboutToShow, this, [this, onTop] {
+        onTop->setChecked(CommandStateOf(state_, CommandId::AlwaysOnTop).checked.value_or(false));
+    });
+    tray_->setContextMenu(trayMenu);
+    connect(tray_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
+                    ShowNormalFromOutside();
+                }
+            });
+    tray_->setToolTip(windowTitle());
+    tray_->show();
+}
+
+QAction* MainWindow::action(CommandId command) const {
+    const auto found = actions_.find(command);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+QList<QMenu*> MainWindow::menus() const {
+    return menuBar()->findChildren<QMenu*>();
+}
+
+void MainWindow::RefreshMenu(QMenu* menu) {
+    for (QAction* item : menu->actions()) {
+        if (item->isSeparator() || item->menu() != nullptr) {
+            continue;
+        }
+        const CommandState status =
+            CommandStateOf(state_, static_cast<CommandId>(item->data().toInt()));
+        item->setEnabled(status.enabled);
+        if (status.checked) {
+            item->setChecked(*status.checked);
+        }
+    }
+}
+
+void MainWindow::RefreshStates() {
+    StatusPanes* panes = area_->statusPanes();
+    panes->SetIndicators(state_.groupMode, state_.supervisor);
+    panes->SetDateAndTime(FromStoredText(Format(state_.lastTick, "%m/%d/%y")),
+                          FromStoredText(FormatClockTime(state_.lastTick, state_.use24Hour, true)));
+    ButtonBar* bar = area_->buttonBar();
+    bar->addButton()->setEnabled(CommandStateOf(state_, CommandId::ButtonAdd).enabled);
+    bar->editButton()->setEnabled(CommandStateOf(state_, CommandId::ButtonEdit).enabled);
+    bar->deleteButton()->setEnabled(CommandStateOf(state_, CommandId::ButtonDelete).enabled);
+    const CommandState group = CommandStateOf(state_, CommandId::DisplayGroup);
+    bar->groupCheckBox()->setEnabled(group.enabled);
+    bar->groupCheckBox()->setChecked(group.checked.value_or(false));
+    // The menu items follow too, so keys and a menu opened later see the same rules.
+    for (QMenu* menu : menus()) {
+        RefreshMenu(menu);
+    }
+}
+
+void MainWindow::RunCommand(CommandId command) {
+    if (core_ == nullptr || core_->destroyed()) {
+        return;
+    }
+    core_->RunCommand(command);
+    if (!core_->destroyed()) {
+        RefreshStates();
+    }
+}
+
+void MainWindow::GroupListShown(bool shown) {
+    area_->ShowGroupListBox(shown);
+}
+
+void MainWindow::RedrawIconClock() {
+    const QFont font = FontFromLogical(state_.iconLogFont);
+    const QString text = FromStoredText(IconClockText(state_.lastTick, state_.use24Hour));
+    iconClock_->SetFace(font, text);
+    iconClock_->SetAlwaysOnTop(state_.alwaysOnTop);
+    const QIcon picture = IconClockIcon(font, text);
+    setWindowIcon(picture);
+    if (tray_ != nullptr) {
+        tray_->setIcon(picture);
+        tray_->setToolTip(windowTitle());
+    }
+}
+
+bool MainWindow::StartClockTimer(int periodSeconds) {
+    timerPeriodSeconds_ = periodSeconds;
+    if (core_ == nullptr) {
+        clockTimer_.start(periodSeconds * 1000);
+    } else {
+        clockTimer_.start(core_->NextWakeMilliseconds(QDateTime::currentMSecsSinceEpoch()));
+    }
+    return true;
+}
+
+void MainWindow::StopClockTimer() {
+    clockTimer_.stop();
+}
+
+void MainWindow::OnClockTimer() {
+    if (core_ == nullptr) {
+        return;
+    }
+    // Re-armed first: the tick may sit in a question for minutes while ticks go on.
+    clockTimer_.start(core_->NextWakeMilliseconds(QDateTime::currentMSecsSinceEpoch()));
+    core_->OnClockTick();
+    if (!core_->destroyed()) {
+        RefreshStates();
+    }
+}
+
+WindowRect MainWindow::CurrentRect() const {
+    const QPoint place = pos();
+    const auto s16 = [](int value) { return static_cast<std::int16_t>(value); };
+    return {s16(place.x()), s16(place.y()), s16(place.x() + width()), s16(place.y() + height())};
+}
+
+void MainWindow::RecordRect() {
+    if (core_ != nullptr && !minimised_ && !isMinimized() && isVisible()) {
+        core_->OnWindowRectChanged(CurrentRect());
+    }
+}
+
+void MainWindow::ShowNormalFromOutside() {
+    minimised_ = false;
+    iconClock_->hide();
+    showNormal();
+    raise();
+    activateWindow();
+    if (core_ != nullptr) {
+        core_->OnShowStateChanged();
+    }
+    RecordRect();
+}
+
+void MainWindow::Minimised() {
+    minimised_ = true;
+    if (core_ != nullptr) {
+        core_->OnShowStateChanged();
+    }
+    RedrawIconClock();
+    if (state_.hideIcon) {
+        // Hidden: only a second start brings the window back.
+        iconClock_->hide();
+        QTimer::singleShot(0, this, &QWidget::hide);
+        return;
+    }
+    iconClock_->ShowClock();
+}
+
+void MainWindow::Restored() {
+    minimised_ = false;
+    iconClock_->hide();
+    if (core_ != nullptr) {
+        core_->OnShowStateChanged();
+    }
+    area_->LayOut();
+    RecordRect();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        if (isMinimized()) {
+            if (!minimised_) {
+                Minimised();
+            }
+        } else if (minimised_ ||
+                   static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) {
+            Restored();
+        } else {
+            RecordRect();
+        }
+    } else if (event->type() == QEvent::LocaleChange && core_ != nullptr) {
+        core_->OnSettingsChange(std::nullopt);
+        RefreshStates();
+    }
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    RecordRect();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    RecordRect();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Closing is the core's decision: it asks its questions and, when the window may go, ends
+    // the program through the host.
+    event->ignore();
+    RunCommand(CommandId::Exit);
+}
+
+}  // namespace marvend

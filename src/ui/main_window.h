@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+#include <map>
+
+#include "app/command_ids.h"
+#include "app/main_window_state.h"
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+
+namespace marvend {
+
+class IconClockWindow;
+class MainWindowCore;
+class ScheduleArea;
+
+/// The main window: menus, keys, the client area with its bars and lists, the icon clock and the
+/// tray icon. It shows the state and forwards every command, focus change, double-click, move,
+/// resize, minimise and close to the core; the core decides.
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit MainWindow(MainWindowState& state, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    /// The core this window forwards to; it outlives the window's use of it.
+    void Connect(MainWindowCore* core);
+
+    /// Whether the window is minimised or hidden by Hide Icon.
+    bool minimisedState() const { return minimised_; }
+    /// Shows the window in its normal state, restored and active (a second start, the clock's
+    /// double-click, the tray icon).
+    void ShowNormalFromOutside();
+
+    /// Renews the icon clock's picture (clock window, window icon, tray icon) from the state.
+    void RedrawIconClock();
+    /// The group list box was created or destroyed.
+    void GroupListShown(bool shown);
+    /// Sets the buttons, the check box and the status panes from the core's rules and the state.
+    void RefreshStates();
+    /// Sets the enabled and checked states of one menu's items from the core's rules.
+    void RefreshMenu(QMenu* menu);
+    /// Runs a command if its rule enables it, then shows the state again.
+    void RunCommand(CommandId command);
+
+    /// The one clock timer: wakes at the earlier of the period and the next minute.
+    bool StartClockTimer(int periodSeconds);
+    void StopClockTimer();
+    bool clockTimerActive() const { return clockTimer_.isActive(); }
+
+    /// The window's rectangle as the state records it (frame position, client size).
+    WindowRect CurrentRect() const;
+
+    ScheduleArea* area() const { return area_; }
+    IconClockWindow* iconClock() const { return iconClock_; }
+    QAction* action(CommandId command) const;
+    const std::map<CommandId, QAction*>& actions() const { return actions_; }
+    QList<QMenu*> menus() const;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void BuildMenus();
+    void AddCommandAction(QMenu* menu, CommandId command, const QString& text);
+    void BuildKeys();
+    void BuildTray();
+    void OnClockTimer();
+    void Minimised();
+    void Restored();
+    void RecordRect();
+
+    MainWindowState& state_;
+    MainWindowCore* core_ = nullptr;
+    ScheduleArea* area_;
+    IconClockWindow* iconClock_;
+    QSystemTrayIcon* tray_ = nullptr;
+    std::map<CommandId, QAction*> actions_;
+    QTimer clockTimer_;
+    int timerPeriodSeconds_ = 5;
+    bool minimised_ = false;
+};
+
+}  // namespace marvend

@@ -1,0 +1,141 @@
+#include "ui/marvend_app.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSessionManager>
+#include <iostream>
+
+#include "engine/action_executor.h"
+#include "engine/log_file.h"
+#include "files/schedule_file_commands.h"
+#include "platform/child_reaper.h"
+#include "platform/clock_change_notifier.h"
+#include "platform/config_dir.h"
+#include "platform/launcher_posix.h"
+#include "platform/power_logind.h"
+#include "platform/single_instance.h"
+#include "platform/x11_window_show.h"
+#include "ui/clock_icon.h"
+#include "ui/dialog_look.h"
+#include "ui/main_window.h"
+#include "ui/qt_ui_host.h"
+
+namespace marvend {
+
+MarvendApp::MarvendApp(MarvendAppOptions options)
+    : options_(std::move(options)),
+      settingsPaths_(SettingsPathsIn(options_.configDirectory, options_.programPath)) {
+    const Clock& clock = options_.clock != nullptr ? *options_.clock : systemClock_;
+    window_ = std::make_unique<MainWindow>(state_);
+    const std::string applicationName =
+        QFileInfo(QString::fromStdString(options_.programPath)).completeBaseName().toStdString();
+    host_ = std::make_unique<QtUiHost>(*window_, options_.helpIndex, applicationName);
+    core_ = std::make_unique<MainWindowCore>(state_, *host_, clock, settingsPaths_);
+
+    Launcher* launcher = options_.launcher;
+    if (launcher == nullptr) {
+        reaper_ = std::make_unique<ChildReaper>();
+        shower_ = std::make_unique<X11WindowShower>();
+        launcher_ = std::make_unique<PosixLauncher>(*reaper_, shower_.get());
+        launcher = launcher_.get();
+    }
+    Power* power = options_.power;
+    if (power == nullptr) {
+        power_ = std::make_unique<SystemPower>(*launcher, std::string(), std::string());
+        power = power_.get();
+    }
+    executor_ = std::make_unique<ActionExecutor>(*launcher, *core_, *power,
+                                                 LogPathIn(options_.configDirectory), std::cerr);
+    files_ = std::make_unique<ScheduleFileCommands>(state_, *host_, settingsPaths_);
+    core_->Attach(*executor_, *files_);
+    host_->SetEditDialogServices(launcher, core_.get());
+    window_->Connect(core_.get());
+}
+
+MarvendApp::~MarvendApp() {
+    // The window goes first and must not call into the parts that go before it.
+    window_->Connect(nullptr);
+    window_.reset();
+}
+
+CreateStatus MarvendApp::Create(const std::vector<std::string>& arguments) {
+    const CreateStatus status = core_->Create(arguments);
+    if (status.ok) {
+        window_->RefreshStates();
+        window_->RedrawIconClock();
+    }
+    return status;
+}
+
+QString FindHelpIndex() {
+    const QString installed = QDir(QCoreApplication::applicationDirPath())
+                                  .filePath(QStringLiteral("../share/marvend/help/index.html"));
+    if (QFileInfo::exists(installed)) {
+        return QFileInfo(installed).canonicalFilePath();
+    }
+    return QStringLiteral(MARVEND_SOURCE_HELP_DIR "/index.html");
+}
+
+int RunMarvend(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("marvend"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(ClockIcon());
+
+    // A running copy is shown and this one ends without touching any setting.
+    SingleInstance instance(SingleInstance::DefaultSocketPath());
+    if (instance.AskRunningCopyToShow()) {
+        return 0;
+    }
+
+    MarvendAppOptions options;
+    options.configDirectory = ConfigDirectory();
+    options.programPath = argc > 0 ? argv[0] : "marvend";
+    options.helpIndex = FindHelpIndex();
+    const SettingsPaths paths = SettingsPathsIn(options.configDirectory, options.programPath);
+    ApplyDialogLook(app, ReadSettings(paths).controls3D);
+    std::string directoryError;
+    if (!EnsureDirectory(options.configDirectory, &directoryError)) {
+        std::cerr << "marvend: " << directoryError << '\n';
+    }
+    if (!instance.Listen()) {
+        std::cerr << "marvend: cannot listen on " << instance.socketPath().toStdString() << '\n';
+    }
+
+    MarvendApp marvend(options);
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.emplace_back(argv[i]);
+    }
+    const CreateStatus status = marvend.Create(arguments);
+    if (!status.ok) {
+        QMessageBox::critical(nullptr, QStringLiteral("marvend"),
+                              QString::fromStdString(status.message));
+        return 1;
+    }
+    MainWindow& window = marvend.window();
+    QObject::connect(&instance, &SingleInstance::showRequested, &window,
+                     &MainWindow::ShowNormalFromOutside);
+    ClockChangeNotifier clockChanges;
+    QObject::connect(&clockChanges, &ClockChangeNotifier::clockChanged, &window, [&marvend] {
+        marvend.core().OnTimeChanged();
+        marvend.window().RefreshStates();
+    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&marvend](QSessionManager& manager) {
+                         if (!manager.allowsInteraction()) {
+                             return;
+                         }
+                         const bool mayEnd = marvend.core().QueryEndSession();
+                         manager.release();
+                         if (!mayEnd) {
+                             manager.cancel();
+                         }
+                     });
+    window.show();
+    return app.exec();
+}
+
+}  // namespace marvend
