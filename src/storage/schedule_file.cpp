@@ -159,15 +159,17 @@ enum class SlurpStatus { Ok, CannotOpen, CannotRead };
 
 SlurpStatus ReadWholeFile(const std::string& path, std::string& bytes, std::string& message,
                           std::size_t limit = static_cast<std::size_t>(-1)) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a pipe given as a schedule does not hang the open; it is refused
+    // below like every other file that is not a regular one (a device could be read forever).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         message = "Cannot open " + path + ": " + ErrnoText(errno);
         return SlurpStatus::CannotOpen;
     }
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        message = "Cannot open " + path + ": it is a directory";
+        message = "Cannot open " + path + ": it is not a regular file";
         return SlurpStatus::CannotOpen;
     }
     bytes.clear();

@@ -85,6 +85,7 @@ struct ScheduleReadResult {
 ScheduleReadResult ReadScheduleBytes(std::string_view bytes, ScheduleKind expected,
                                      HeaderRule rule = HeaderRule::Open);
 /// The same from a file, opened read-only without a lock and read whole before it is parsed.
+/// Anything but a regular file (a directory, a pipe, a device) is CannotOpen.
 ScheduleReadResult ReadScheduleFile(const std::string& path, ScheduleKind expected,
                                     HeaderRule rule = HeaderRule::Open);
 
