@@ -12,6 +12,7 @@ packages=(
     libsodium-dev libsimpleini-dev libcli11-dev nlohmann-json3-dev
     libx11-dev
     xvfb xauth x11-utils xdg-utils faketime
+    dbus-daemon
 )
 
 missing=()

@@ -1,0 +1,182 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVirtualObject>
+#include <QMutex>
+#include <QThread>
+
+#include "platform/power_logind.h"
+
+extern char** environ;
+
+namespace marvend {
+namespace {
+
+/// A private message bus for one test, started from the system's session configuration; its
+/// address is empty when dbus-daemon is missing or does not start.
+class PrivateBus {
+  public:
+    PrivateBus() {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) {
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        char name[] = "dbus-daemon";
+        char session[] = "--session";
+        char noFork[] = "--nofork";
+        char print[] = "--print-address=3";
+        char* argv[] = {name, session, noFork, print, nullptr};
+        if (::posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, argv, environ) != 0) {
+            pid_ = 0;
+        }
+        ::posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        pollfd wait{fds[0], POLLIN, 0};
+        char c = 0;
+        while (pid_ != 0 && ::poll(&wait, 1, 5000) == 1 && ::read(fds[0], &c, 1) == 1 &&
+               c != '\n') {
+            address_ += c;
+        }
+        ::close(fds[0]);
+    }
+    ~PrivateBus() {
+        if (pid_ != 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    const QString& address() const { return address_; }
+
+  private:
+    pid_t pid_ = 0;
+    QString address_;
+};
+
+/// Stands in for logind: answers the calls LogindPower makes and records them.
+class Login1Standin : public QDBusVirtualObject {
+  public:
+    QString introspect(const QString&) const override { return {}; }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        QString call = message.member() + " " + message.path();
+        for (const QVariant& argument : message.arguments()) {
+            call += " " + argument.toString();
+        }
+        QMutexLocker lock(&mutex);
+        calls << call;
+        if (message.member() == "GetSession" || message.member() == "GetSessionByPID") {
+            connection.send(message.createReply(QVariant::fromValue(
+                QDBusObjectPath(QStringLiteral("/org/freedesktop/login1/session/_31")))));
+        } else if (refuse) {
+            connection.send(
+                message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"),
+                                         QStringLiteral("not allowed")));
+        } else {
+            connection.send(message.createReply());
+        }
+        return true;
+    }
+
+    QMutex mutex;
+    QStringList calls;
+    bool refuse = false;
+};
+
+const QString kService = QStringLiteral("org.marvend.test.login1");
+
+class LogindPowerTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (bus.address().isEmpty()) {
+            GTEST_SKIP() << "no dbus-daemon";
+        }
+        // The stand-in answers on a thread of its own while the test blocks in its calls.
+        serviceThread.start();
+        standin.moveToThread(&serviceThread);
+        server = QDBusConnection::connectToBus(bus.address(), QStringLiteral("standin"));
+        ASSERT_TRUE(server.registerService(kService));
+        bool registered = false;
+        QMetaObject::invokeMethod(
+            &standin,
+            [this, &registered] {
+                registered = server.registerVirtualObject(QStringLiteral("/org/freedesktop/login1"),
+                                                          &standin, QDBusConnection::SubPath);
+            },
+            Qt::BlockingQueuedConnection);
+        ASSERT_TRUE(registered);
+    }
+    void TearDown() override {
+        server.unregisterObject(QStringLiteral("/org/freedesktop/login1"),
+                                QDBusConnection::UnregisterTree);
+        QDBusConnection::disconnectFromBus(QStringLiteral("standin"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+        serviceThread.quit();
+        serviceThread.wait();
+    }
+
+    QDBusConnection Client() {
+        return QDBusConnection::connectToBus(bus.address(), QStringLiteral("client"));
+    }
+
+    int argc = 1;
+    char arg0[8] = "test";
+    char* argv[2] = {arg0, nullptr};
+    QCoreApplication app{argc, argv};
+    PrivateBus bus;
+    QThread serviceThread;
+    Login1Standin standin;
+    QDBusConnection server{QStringLiteral("none")};
+};
+
+TEST_F(LogindPowerTest, TerminatesItsOwnSessionAndRebootsInteractively) {
+    LogindPower power(Client(), kService);
+    qputenv("XDG_SESSION_ID", "31");
+    const PowerResult ended = power.EndSession();
+    qunsetenv("XDG_SESSION_ID");
+    EXPECT_TRUE(ended.ok) << ended.message;
+    const PowerResult byPid = power.EndSession();
+    EXPECT_TRUE(byPid.ok) << byPid.message;
+    const PowerResult rebooted = power.Reboot();
+    EXPECT_TRUE(rebooted.ok) << rebooted.message;
+
+    QMutexLocker lock(&standin.mutex);
+    const QStringList expected = {
+        "GetSession /org/freedesktop/login1 31",
+        "Terminate /org/freedesktop/login1/session/_31",
+        "GetSessionByPID /org/freedesktop/login1 " + QString::number(::getpid()),
+        "Terminate /org/freedesktop/login1/session/_31",
+        "Reboot /org/freedesktop/login1 true",
+    };
+    EXPECT_EQ(standin.calls, expected);
+}
+
+TEST_F(LogindPowerTest, RefusalsComeBackWithTheReason) {
+    standin.refuse = true;
+    LogindPower power(Client(), kService);
+    const PowerResult rebooted = power.Reboot();
+    EXPECT_FALSE(rebooted.ok);
+    EXPECT_EQ(rebooted.message, "org.freedesktop.DBus.Error.AccessDenied: not allowed");
+
+    LogindPower unreachable(
+        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
+                                      QStringLiteral("nowhere")),
+        kService);
+    EXPECT_EQ(unreachable.Reboot().message, "no connection to the system bus");
+    QDBusConnection::disconnectFromBus(QStringLiteral("nowhere"));
+}
+
+}  // namespace
+}  // namespace marvend
