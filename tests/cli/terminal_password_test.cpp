@@ -2,6 +2,7 @@
 // test answers prompt by prompt and reads back to see that nothing typed was echoed.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -79,11 +80,10 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& args,
     posix_spawnattr_destroy(&attributes);
     if (started) {
         for (const auto& [prompt, answer] : dialogue) {
-            if (!ReadUntil(master, run.screen, prompt)) {
-                break;
-            }
-            if (::write(master, answer.data(), answer.size()) !=
-                static_cast<ssize_t>(answer.size())) {
+            if (!ReadUntil(master, run.screen, prompt) ||
+                ::write(master, answer.data(), answer.size()) !=
+                    static_cast<ssize_t>(answer.size())) {
+                ::kill(child, SIGKILL);  // the program would wait for an answer for ever
                 break;
             }
             // The program ends each answer's line itself once it has read it.
