@@ -19,7 +19,21 @@ GroupFileCommands::GroupFileCommands(MainWindowState& state, UiHost& host,
                                      SaveFileSystem& fileSystem)
     : state_(state), host_(host), fileSystem_(fileSystem) {}
 
+// Marks a group command as running while its questions and dialogs are open, whose message loops
+// go on ticking.
+class GroupFileCommands::CommandScope {
+  public:
+    explicit CommandScope(int& depth) : depth_(depth) { ++depth_; }
+    ~CommandScope() { --depth_; }
+    CommandScope(const CommandScope&) = delete;
+    CommandScope& operator=(const CommandScope&) = delete;
+
+  private:
+    int& depth_;
+};
+
 void GroupFileCommands::OpenGroup() {
+    const CommandScope running(commandDepth_);
     if (state_.groupModified && !ConfirmDiscard(host_, DiscardQuestion::GroupOpen)) {
         return;
     }
@@ -34,6 +48,7 @@ void GroupFileCommands::OpenGroup() {
 }
 
 bool GroupFileCommands::CloseGroup() {
+    const CommandScope running(commandDepth_);
     if (state_.groupModified && !ConfirmDiscard(host_, DiscardQuestion::GroupClose)) {
         return false;
     }
@@ -67,6 +82,7 @@ void GroupFileCommands::SaveGroup() {
 }
 
 void GroupFileCommands::SaveGroupAs() {
+    const CommandScope running(commandDepth_);
     state_.supervisor = false;
     host_.StateChanged();
     const std::optional<std::string> path = host_.RunFileDialog(SaveGroupDialog());

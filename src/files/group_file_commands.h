@@ -49,13 +49,17 @@ class GroupFileCommands {
     void OpenRememberedGroupFile(std::string_view rememberedValue);
 
     /// The periodic refresh, run by the clock tick in group mode at each refresh minute. Does
-    /// nothing in supervisor mode or while the group schedule has no file. Reads the file only
-    /// when its stamp changed; a file that cannot be found is reported once until it is found
-    /// again. A file that cannot be read ends group mode through CloseGroup, with its question
-    /// when there are unsaved changes (No keeps group mode and its items).
+    /// nothing in supervisor mode, while the group schedule has no file, or while a group command
+    /// waits for an answer (a refresh then could replace the very changes being saved; the next
+    /// refresh minute catches up). Reads the file only when its stamp changed; a file that cannot
+    /// be found is reported once until it is found again. A file that cannot be read ends group
+    /// mode through CloseGroup, with its question when there are unsaved changes (No keeps group
+    /// mode and its items).
     void RefreshGroupFile();
 
   private:
+    class CommandScope;
+
     /// Remembers the stamp of the group file as last read or written.
     void RememberStamp(const GroupFileStamp& stamp);
 
@@ -63,6 +67,8 @@ class GroupFileCommands {
     UiHost& host_;
     SaveFileSystem ownFileSystem_;
     SaveFileSystem& fileSystem_;
+    /// How many group commands are running (nested through their questions and dialogs).
+    int commandDepth_ = 0;
 };
 
 }  // namespace marvend

@@ -14,8 +14,9 @@ void GroupFileCommands::RefreshGroupFile() {
     if (state_.supervisor) {
         return;
     }
-    // A group schedule begun by adding an item has no file to read yet.
-    if (state_.groupFile.empty()) {
+    // A group schedule begun by adding an item has no file to read yet. While a group command
+    // waits in a question or dialog the schedule is left as that command found it.
+    if (state_.groupFile.empty() || commandDepth_ > 0) {
         return;
     }
     const std::optional<GroupFileStamp> found = StampOfPath(state_.groupFile);

@@ -116,6 +116,21 @@ TEST(GroupRefresh, ASupervisorsChangesAreNeverReplaced) {
     EXPECT_TRUE(g.reader.host.Dialogue().empty());
 }
 
+// The Save Group File As dialog stays open over a refresh minute after another workstation saved:
+// the changes being saved are not replaced under the dialog.
+TEST(GroupRefresh, WaitsWhileAGroupCommandIsAskingSomething) {
+    SharedGroupFile g;
+    g.WriterAdds("theirs");
+    g.reader.state.supervisor = true;
+    AddGroupItem(g.reader.state, "mine");
+    g.reader.host.duringModal = [&] { g.reader.groupFiles.RefreshGroupFile(); };
+    g.reader.host.fileAnswers.push_back(g.dir / "mine.mvd");
+    g.reader.groupFiles.SaveGroupAs();
+    EXPECT_EQ(TempDir::ReadFile(g.dir / "mine.mvd"),
+              ScheduleBytes(ScheduleKind::GroupKind, {"shared", "mine"}, "form-1"));
+    EXPECT_EQ(Texts(g.reader.state.groupList), (Strings{"shared", "mine"}));
+}
+
 TEST(GroupRefresh, AMissingFileIsReportedOncePerOutage) {
     SharedGroupFile g;
     const std::string away = g.dir / "away.mvd";

@@ -276,5 +276,14 @@ TEST(PrivateFileCommands, WriteFileKeysWritesTheOpenFilesOrNone) {
     EXPECT_TRUE(ws.host.Dialogue().empty());
 }
 
+TEST(PrivateFileCommands, AFailedWriteOfTheFileKeysIsReported) {
+    Workstation ws;
+    std::filesystem::create_directory(ws.config / "MARVEND.INI");
+    ws.files.WriteFileKeys();
+    ASSERT_EQ(ws.host.Dialogue().size(), 1u);
+    EXPECT_EQ(ws.host.Dialogue()[0].rfind("message:marvend|Cannot write the settings file", 0), 0u)
+        << ws.host.Dialogue()[0];
+}
+
 }  // namespace
 }  // namespace marvend
