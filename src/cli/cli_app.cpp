@@ -185,7 +185,7 @@ AddArguments AddArgumentsOf(const Arguments& args, const CLI::App& add) {
         entries.every = args.repeat;
         entries.until = args.until;
     }
-    if (!args.weekly.empty() || add.get_option_group("day rule")->count("--weekly") > 0) {
+    if (add.get_option_group("day rule")->count("--weekly") > 0) {
         std::string ignored;
         entries.repeatMode = static_cast<std::uint16_t>(RepeatMode::DailyWeekly);
         entries.weekdays = ParseWeekdayNames(args.weekly, ignored).value_or(0);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "cli/text_encoding.h"
 #include "storage/safe_save.h"
 
 namespace marvend {
@@ -71,7 +72,7 @@ bool LoadSchedule(const std::string& path, ScheduleKind fallback, LoadedSchedule
         kind = fallback;
     }
     if (kind == ScheduleKind::UnknownKind) {
-        message = "The header \"" + header +
+        message = "The header \"" + TextAsUtf8(header) +
                   "\" names neither a private nor a group file; give its kind with --as";
         return false;
     }
