@@ -57,7 +57,8 @@ TEST(ObjectStream, ScalarsAreLittleEndian) {
 }
 
 TEST(ObjectStream, AFailureStopsEveryLaterRead) {
-    ObjectReader reader(Hex("05 41 42 01 02"));
+    const std::string bytes = Hex("05 41 42 01 02");
+    ObjectReader reader(bytes);
     std::string text;
     EXPECT_FALSE(reader.ReadString(text));
     EXPECT_EQ(reader.error(), ReadError::EndOfData);
