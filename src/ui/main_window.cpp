@@ -61,6 +61,7 @@ MainWindow::MainWindow(MainWindowState& state, QWidget* parent)
         }
         RefreshStates();
     });
+    connect(area_, &ScheduleArea::selectionChanged, this, &MainWindow::RefreshStates);
     connect(iconClock_, &IconClockWindow::restoreRequested, this,
             &MainWindow::ShowNormalFromOutside);
     clockTimer_.setSingleShot(true);

@@ -40,6 +40,8 @@ ScheduleArea::ScheduleArea(MainWindowState& state, QWidget* parent)
     connect(privateListBox_, &ScheduleListBox::focused, this, &ScheduleArea::privateListFocused);
     connect(privateListBox_, &ScheduleListBox::doubleClicked, this,
             &ScheduleArea::privateListDoubleClicked);
+    connect(privateListBox_, &ScheduleListBox::selectionMoved, this,
+            &ScheduleArea::selectionChanged);
 }
 
 std::vector<int> ScheduleArea::ListColumns() const {
@@ -67,6 +69,8 @@ void ScheduleArea::ShowGroupListBox(bool shown) {
         connect(groupListBox_, &ScheduleListBox::focused, this, &ScheduleArea::groupListFocused);
         connect(groupListBox_, &ScheduleListBox::doubleClicked, this,
                 &ScheduleArea::groupListDoubleClicked);
+        connect(groupListBox_, &ScheduleListBox::selectionMoved, this,
+                &ScheduleArea::selectionChanged);
         groupListBox_->show();
     }
     LayOut();

@@ -35,6 +35,8 @@ class ScheduleArea final : public QWidget {
     void groupListFocused();
     void privateListDoubleClicked();
     void groupListDoubleClicked();
+    /// A list's selected line changed: the commands' states may have changed with it.
+    void selectionChanged();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

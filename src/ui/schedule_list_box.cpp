@@ -177,6 +177,7 @@ void ScheduleListBox::selectionChanged(const QItemSelection& selected,
     mirroring_ = true;
     adapter_->model().SetCurSel(row);
     mirroring_ = false;
+    emit selectionMoved();
 }
 
 void ScheduleListBox::ShowSelection(int index) {
@@ -192,6 +193,7 @@ void ScheduleListBox::ShowSelection(int index) {
         scrollTo(row);
     }
     mirroring_ = false;
+    emit selectionMoved();
 }
 
 }  // namespace marvend

@@ -47,7 +47,7 @@ class ScheduleListBox final : public QListView {
   public:
     ScheduleListBox(ListBoxModel& model, std::vector<int> columns, QWidget* parent = nullptr);
 
-    ListBoxModel& model() const { return adapter_->model(); }
+    ListBoxModel& listBoxModel() const { return adapter_->model(); }
     /// See ListBoxAdapter::Detach.
     void Detach();
     const std::vector<int>& columns() const { return columns_; }
@@ -57,6 +57,8 @@ class ScheduleListBox final : public QListView {
   signals:
     void focused();
     void doubleClicked();
+    /// The selected line changed, by the user or by the model.
+    void selectionMoved();
 
   protected:
     void focusInEvent(QFocusEvent* event) override;

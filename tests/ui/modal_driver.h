@@ -25,17 +25,26 @@ inline void WhenModal(std::function<void(QWidget*)> step, int attemptsLeft = 200
     });
 }
 
+/// Runs `step` on the first modal widget of type T that comes up (a dialog opened from inside
+/// another dialog's step is waited for until it is the active one).
+template <typename T>
+inline void WhenModalOf(std::function<void(T*)> step, int attemptsLeft = 400) {
+    QTimer::singleShot(5, [step = std::move(step), attemptsLeft]() mutable {
+        if (auto* modal = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            step(modal);
+        } else if (attemptsLeft > 0) {
+            WhenModalOf<T>(std::move(step), attemptsLeft - 1);
+        }
+    });
+}
+
 /// Closes the message box that is open with OK and records its caption and text.
 struct SeenMessage {
     QString caption;
     QString text;
 };
 inline void AnswerMessageBox(SeenMessage* seen, std::function<void()> then = {}) {
-    WhenModal([seen, then = std::move(then)](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (box == nullptr) {
-            return;
-        }
+    WhenModalOf<QMessageBox>([seen, then = std::move(then)](QMessageBox* box) {
         seen->caption = box->windowTitle();
         seen->text = box->text();
         if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {

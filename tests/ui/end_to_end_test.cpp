@@ -1,0 +1,106 @@
+// The real marvend program, started as a person would start it, carries out a due command item.
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <ctime>
+#include <fstream>
+
+#include "model/calendar_time.h"
+#include "model/marvend_event.h"
+#include "model/marvend_event_list.h"
+#include "storage/schedule_file.h"
+
+namespace marvend {
+namespace {
+
+constexpr const char* kFakeTimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+
+/// Waits until `path` exists, at most `milliseconds`.
+bool WaitForFile(const QString& path, int milliseconds) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired()) {
+        if (QFileInfo::exists(path)) {
+            return true;
+        }
+        QThread::msleep(100);
+    }
+    return QFileInfo::exists(path);
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(EndToEndTest, TheProgramRunsADueCommandAndLogsIt) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString marker = home.filePath(QStringLiteral("ran"));
+
+    // With libfaketime the program starts ten seconds before a minute; without it, the test waits
+    // for the next real minute.
+    const bool fakeTime = QFileInfo::exists(QString::fromLatin1(kFakeTimeLibrary));
+    CalendarTime start = Now();
+    if (fakeTime) {
+        const LocalTimeParts now = *ToLocal(Now());
+        start = FromLocal(now.year, now.month, now.day, now.hour, now.minute, 50);
+    }
+    const LocalTimeParts begun = *ToLocal(start);
+    const CalendarTime due =
+        FromLocal(begun.year, begun.month, begun.day, begun.hour, begun.minute + 1, 0);
+
+    MarvendEventList list;
+    const std::string command = "touch " + marker.toStdString();
+    list.AddItem(std::make_unique<MarvendEvent>(due, 0, 0, due, 0, 0, kShowHidden, 0, command,
+                                                std::string()));
+    std::string bytes;
+    ASSERT_TRUE(WriteSchedule(bytes, ScheduleKind::Private, list).ok());
+    const QString schedule = home.filePath(QStringLiteral("due.mvd"));
+    std::ofstream(schedule.toStdString(), std::ios::binary) << bytes;
+    std::ofstream(home.filePath(QStringLiteral("MARVEND.INI")).toStdString())
+        << "[Settings]\nTimeUpdateInterval=1\n[Options]\nPrintLog=YES\n";
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MARVEND_HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (fakeTime) {
+        char stamp[32];
+        const std::time_t seconds = start;
+        std::tm local{};
+        localtime_r(&seconds, &local);
+        std::strftime(stamp, sizeof stamp, "@%Y-%m-%d %H:%M:%S", &local);
+        environment.insert(QStringLiteral("LD_PRELOAD"), QString::fromLatin1(kFakeTimeLibrary));
+        environment.insert(QStringLiteral("FAKETIME"), QString::fromLatin1(stamp));
+        environment.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+    }
+    QProcess marvend;
+    marvend.setProcessEnvironment(environment);
+    marvend.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    marvend.start(QStringLiteral(MARVEND_PATH), {schedule});
+    ASSERT_TRUE(marvend.waitForStarted(5000));
+
+    const int waitMs = fakeTime ? 30000 : 75000;
+    const bool ran = WaitForFile(marker, waitMs);
+    const QString logPath = home.filePath(QStringLiteral("MARVEND.LOG"));
+    WaitForFile(logPath, 2000);
+    marvend.terminate();
+    if (!marvend.waitForFinished(5000)) {
+        marvend.kill();
+        marvend.waitForFinished(5000);
+    }
+    EXPECT_TRUE(ran) << "the command item did not run";
+    const QByteArray log = ReadAll(logPath);
+    EXPECT_TRUE(log.contains(QByteArray::fromStdString(command))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QByteArray::fromStdString(Format(due, "%m/%d %H:%M "))))
+        << log.toStdString();
+}
+
+}  // namespace
+}  // namespace marvend

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/launcher.h"
+#include "engine/power.h"
+#include "model/calendar_time.h"
+#include "model/clock.h"
+#include "ui/main_window.h"
+#include "ui/marvend_app.h"
+
+namespace marvend::testing_ui {
+
+/// A clock the test sets.
+class SetClock final : public Clock {
+  public:
+    CalendarTime now = FromLocal(2026, 3, 5, 9, 30, 10);
+    CalendarTime Now() const override { return now; }
+};
+
+/// Records what would have been launched; starts nothing.
+class RecordingLauncher final : public Launcher {
+  public:
+    struct Launch {
+        std::string text, workingDir;
+        std::uint16_t show;
+    };
+    std::vector<Launch> launches;
+    LaunchResult result = 33;
+    LaunchResult LaunchCommandLine(const std::string& text, const std::string& workingDir,
+                                   std::uint16_t show) override {
+        launches.push_back({text, workingDir, show});
+        return result;
+    }
+};
+
+/// Never ends a session or reboots.
+class RefusingPower final : public Power {
+  public:
+    int requests = 0;
+    PowerResult EndSession() override {
+        ++requests;
+        return {false, "not in tests"};
+    }
+    PowerResult Reboot() override {
+        ++requests;
+        return {false, "not in tests"};
+    }
+};
+
+/// The whole desktop program over a temporary configuration directory, with a set clock and
+/// fakes for launching and power, its window shown on the offscreen platform.
+class MarvendUiTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(home_.isValid());
+        MarvendAppOptions options;
+        options.configDirectory = home_.path().toStdString();
+        options.programPath = "/usr/bin/marvend";
+        options.launcher = &launcher_;
+        options.power = &power_;
+        options.clock = &clock_;
+        app_ = std::make_unique<MarvendApp>(options);
+    }
+
+    void Start(const std::vector<std::string>& arguments = {}) {
+        ASSERT_TRUE(app_->Create(arguments).ok);
+        window().show();
+        QApplication::processEvents();
+    }
+
+    void TearDown() override {
+        // Nothing is saved by the tests: drop the changes so closing asks nothing.
+        if (app_) {
+            app_->state().privateModified = false;
+            app_->state().groupModified = false;
+        }
+        app_.reset();
+    }
+
+    MainWindow& window() { return app_->window(); }
+    MainWindowState& state() { return app_->state(); }
+    std::string HomeFile(const char* name) const {
+        return home_.filePath(QString::fromLatin1(name)).toStdString();
+    }
+
+    QTemporaryDir home_;
+    SetClock clock_;
+    RecordingLauncher launcher_;
+    RefusingPower power_;
+    std::unique_ptr<MarvendApp> app_;
+};
+
+}  // namespace marvend::testing_ui
