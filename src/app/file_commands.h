@@ -33,10 +33,12 @@ class FileCommands {
 
     // The File menu.
 
-    virtual void Open() = 0;         ///< 501
-    virtual void Close() = 0;        ///< 502
-    virtual void Save() = 0;         ///< 503
-    virtual void SaveAs() = 0;       ///< 504
+    virtual void Open() = 0;    ///< 501
+    virtual void Close() = 0;   ///< 502
+    virtual void Save() = 0;    ///< 503
+    virtual void SaveAs() = 0;  ///< 504
+    // Each of the group commands ends supervisor mode: Open Group after its question (before the
+    // file dialog), Close Group after its question, Save Group and Save Group As first of all.
     virtual void OpenGroup() = 0;    ///< 505
     virtual void CloseGroup() = 0;   ///< 506
     virtual void SaveGroup() = 0;    ///< 507

@@ -1,0 +1,95 @@
+// Supervisor stories on real group files: the gate, the password dialogs, the commands and the
+// file code working together.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "files/desk.h"
+
+namespace marvend {
+namespace {
+
+using file_flow::Desk;
+using file_flow::ItemFields;
+using ::testing::ElementsAre;
+
+TEST(SupervisorStory, APasswordSetOnOneDeskGuardsTheGroupFileOnAnother) {
+    TempDir share;
+    const std::string groupPath = share / "GROUP.MVD";
+
+    // First desk: the first group item asks for a new password, then the item.
+    Desk first("");
+    first.host.passwordSetTries = {std::pair{"Shared", "Shared"}};
+    first.host.editAnswers.push_back(ItemFields("team meeting"));
+    ASSERT_TRUE(first.core.RunCommand(CommandId::AddGroupItem));
+    EXPECT_TRUE(first.state.supervisor);
+    EXPECT_TRUE(first.state.groupModified);
+
+    // Save Group with no file runs Save Group As; saving ends supervisor mode.
+    first.host.fileAnswers.push_back(groupPath);
+    ASSERT_TRUE(first.core.RunCommand(CommandId::SaveGroup));
+    EXPECT_FALSE(first.state.supervisor);
+    EXPECT_FALSE(first.state.groupModified);
+    EXPECT_EQ(first.state.groupFile, groupPath);
+
+    // The next change asks for the password, now in the one-field dialog.
+    first.host.passwordTries = {std::nullopt};
+    first.state.groupListBox->SetCurSel(0);
+    first.core.RunCommand(CommandId::DeleteGroupItem);
+    EXPECT_THAT(first.host.EventsStartingWith("password"), ElementsAre("password-set", "password"));
+    EXPECT_EQ(first.state.groupList.size(), 1u);
+
+    // Second desk opens the shared file: the wrong letter case is refused, the right one unlocks.
+    Desk second("", {groupPath});
+    ASSERT_TRUE(second.state.groupMode);
+    ASSERT_TRUE(second.state.groupListBox);
+    second.state.groupListBox->SetCurSel(0);
+    second.host.passwordTries = {"shared", "Shared"};
+    second.host.editAnswers.push_back(ItemFields("team meeting moved"));
+    ASSERT_TRUE(second.core.RunCommand(CommandId::EditGroupItem));
+    EXPECT_THAT(second.host.Dialogue(), ElementsAre("message:Password|Password incorrect"));
+    EXPECT_TRUE(second.state.supervisor);
+    EXPECT_EQ(second.state.groupList.at(0).m_text, "team meeting moved");
+    EXPECT_TRUE(second.state.groupModified);
+
+    // Closing the group schedule asks about the change and ends supervisor mode.
+    second.host.yesNoAnswers = {true};
+    second.core.RunCommand(CommandId::CloseGroup);
+    EXPECT_THAT(second.host.Dialogue().back(), "ask:Marvend|Group file modified.  Close anyway?");
+    EXPECT_FALSE(second.state.supervisor);
+    EXPECT_FALSE(second.state.groupMode);
+    EXPECT_TRUE(second.state.groupPassword.empty());
+}
+
+TEST(SupervisorStory, WhileSupervisorAnotherDesksSaveIsNotReadIn) {
+    TempDir share;
+    const std::string groupPath = share / "GROUP.MVD";
+    Desk writer("");
+    writer.host.passwordSetTries = {std::pair{"pw", "pw"}};
+    writer.host.editAnswers.push_back(ItemFields("one"));
+    writer.core.RunCommand(CommandId::AddGroupItem);
+    writer.host.fileAnswers.push_back(groupPath);
+    writer.core.RunCommand(CommandId::SaveGroup);
+
+    Desk reader("[Settings]\nGroupRefreshRate=1\n", {groupPath});
+    reader.host.passwordTries = {"pw"};
+    reader.host.editAnswers.push_back(std::nullopt);  // unlocked, then the dialog cancelled
+    reader.state.groupListBox->SetCurSel(0);
+    reader.core.RunCommand(CommandId::EditGroupItem);
+    ASSERT_TRUE(reader.state.supervisor);
+
+    writer.host.passwordTries = {"pw"};
+    writer.host.editAnswers.push_back(ItemFields("two"));
+    writer.core.RunCommand(CommandId::AddGroupItem);
+    writer.core.RunCommand(CommandId::SaveGroup);
+
+    reader.TickAt(10, 1);
+    EXPECT_EQ(reader.state.groupList.size(), 1u) << "supervisor mode skips the refresh";
+    reader.core.RunCommand(CommandId::SaveGroup);  // ends supervisor mode (writes its one item)
+    writer.core.RunCommand(CommandId::SaveGroup);  // the writer saves its two items again
+    reader.TickAt(10, 2);
+    EXPECT_EQ(reader.state.groupList.size(), 2u);
+}
+
+}  // namespace
+}  // namespace marvend
