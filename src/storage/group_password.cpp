@@ -83,7 +83,8 @@ bool CheckPassword(std::string_view typed, std::string_view stored) {
         return crypto_pwhash_str_verify(hash.data(), cut.text().data(), cut.text().size()) == 0;
     }
     const WipedText scrambled(ScramblePassword(cut.text()));
-    return scrambled.text() == stored;
+    return scrambled.text().size() == stored.size() &&
+           sodium_memcmp(scrambled.text().data(), stored.data(), stored.size()) == 0;
 }
 
 std::string ScramblePassword(std::string_view text) {
