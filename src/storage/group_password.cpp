@@ -69,12 +69,12 @@ std::optional<std::string> MakeStoredPassword(std::string_view typed) {
 }
 
 bool CheckPassword(std::string_view typed, std::string_view stored) {
-    if (stored.empty()) {
+    if (stored.empty() || sodium_init() < 0) {
         return false;
     }
     const WipedText cut(CutPassword(typed));
     if (IsPasswordHash(stored)) {
-        if (sodium_init() < 0 || stored.size() >= crypto_pwhash_STRBYTES) {
+        if (stored.size() >= crypto_pwhash_STRBYTES) {
             return false;
         }
         // The verifier wants a terminated string.
