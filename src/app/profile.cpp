@@ -224,7 +224,11 @@ void Profile::Set(std::string_view section, std::string_view key, std::string_vi
         }
         block += eol;
     }
-    block += "[" + std::string(section) + "]" + std::string(eol) + newLine;
+    block += '[';
+    block += section;
+    block += ']';
+    block += eol;
+    block += newLine;
     text_ += block;
 }
 

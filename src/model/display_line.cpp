@@ -1,5 +1,7 @@
 #include "model/display_line.h"
 
+#include <vector>
+
 #include "model/calendar_time.h"
 
 namespace marvend {
@@ -52,9 +54,13 @@ int AddToListBox(const MarvendEvent& item, ListBoxModel& listBox, bool use24Hour
 }
 
 void FillListBox(const MarvendEventList& list, ListBoxModel& listBox, bool use24Hour) {
+    // One merge instead of a sorted insert per item: a full list refills in linear time.
+    std::vector<ListBoxModel::Line> lines;
+    lines.reserve(list.size());
     for (const auto& item : list) {
-        AddToListBox(*item, listBox, use24Hour);
+        lines.push_back({DisplayLine(*item, use24Hour), static_cast<std::int32_t>(item->m_id)});
     }
+    listBox.AddLines(std::move(lines));
 }
 
 int ItemIdOfLineData(std::int32_t data) {

@@ -18,7 +18,8 @@ std::string DisplayLine(const MarvendEvent& item, bool use24Hour);
 /// line's data. Returns the line's index.
 int AddToListBox(const MarvendEvent& item, ListBoxModel& listBox, bool use24Hour);
 
-/// AddToListBox for every item of the list, first to last. Does not empty the list box first.
+/// AddToListBox for every item of the list, first to last, done as one merge (the list box's
+/// listener hears one ContentReset). Does not empty the list box first.
 void FillListBox(const MarvendEventList& list, ListBoxModel& listBox, bool use24Hour);
 
 /// The identifier a line's data leads back to: its low 16 bits, as a signed 16-bit number.

@@ -1,6 +1,7 @@
 #include "model/list_box_model.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace marvend {
@@ -43,6 +44,37 @@ int ListBoxModel::AddString(std::string text) {
         listener_->LineInserted(index);
     }
     return index;
+}
+
+void ListBoxModel::AddLines(std::vector<Line> lines) {
+    const auto before = [](const Line& a, const Line& b) {
+        return CompareText(a.text, b.text) < 0;
+    };
+    std::stable_sort(lines.begin(), lines.end(), before);
+    std::vector<Line> merged;
+    merged.reserve(lines_.size() + lines.size());
+    // A new line goes after every old line that compares equal, as AddString places it.
+    auto fresh = lines.begin();
+    int newSelection = kNone;
+    for (std::size_t old = 0; old < lines_.size(); ++old) {
+        while (fresh != lines.end() && before(*fresh, lines_[old])) {
+            merged.push_back(std::move(*fresh++));
+        }
+        if (static_cast<int>(old) == selection_) {
+            newSelection = static_cast<int>(merged.size());
+        }
+        merged.push_back(std::move(lines_[old]));
+    }
+    std::move(fresh, lines.end(), std::back_inserter(merged));
+    lines_ = std::move(merged);
+    const bool selectionMoved = newSelection != selection_;
+    selection_ = newSelection;
+    if (listener_ != nullptr) {
+        listener_->ContentReset();
+        if (selectionMoved) {
+            listener_->SelectionChanged(selection_);
+        }
+    }
 }
 
 bool ListBoxModel::SetItemData(int index, std::int32_t data) {

@@ -14,6 +14,7 @@ class ListBoxListener {
     virtual void LineInserted(int index) = 0;
     virtual void LineRemoved(int index) = 0;
     virtual void LineDataChanged(int index) = 0;
+    /// The lines changed wholesale (emptied, or many added at once); read them all again.
     virtual void ContentReset() = 0;
     virtual void SelectionChanged(int index) = 0;
 };
@@ -34,6 +35,10 @@ class ListBoxModel {
     /// Puts the line at its sorted place, after any line whose text compares equal, with data 0.
     /// Returns its index. The selected line stays selected (its index may move).
     int AddString(std::string text);
+    /// Adds many lines, each with its data, with the same result as AddString and SetItemData for
+    /// each in turn, in one sorted merge. The listener hears one ContentReset (and SelectionChanged
+    /// when the selected line moved).
+    void AddLines(std::vector<Line> lines);
     /// Sets the data of the line at `index`; false when there is no such line.
     bool SetItemData(int index, std::int32_t data);
     /// The data of the line at `index`; 0 when there is no such line.

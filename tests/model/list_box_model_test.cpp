@@ -18,12 +18,19 @@ std::vector<std::string> Texts(const ListBoxModel& box) {
 
 class RecordingListener : public ListBoxListener {
   public:
-    void LineInserted(int index) override { events.push_back("+" + std::to_string(index)); }
-    void LineRemoved(int index) override { events.push_back("-" + std::to_string(index)); }
-    void LineDataChanged(int index) override { events.push_back("d" + std::to_string(index)); }
+    void LineInserted(int index) override { Record('+', index); }
+    void LineRemoved(int index) override { Record('-', index); }
+    void LineDataChanged(int index) override { Record('d', index); }
     void ContentReset() override { events.push_back("reset"); }
-    void SelectionChanged(int index) override { events.push_back("s" + std::to_string(index)); }
+    void SelectionChanged(int index) override { Record('s', index); }
     std::vector<std::string> events;
+
+  private:
+    void Record(char kind, int index) {
+        std::string event(1, kind);
+        event += std::to_string(index);
+        events.push_back(event);
+    }
 };
 
 TEST(ListBoxModel, KeepsLinesSortedByTextWithoutRegardToCase) {
@@ -93,6 +100,35 @@ TEST(ListBoxModel, TellsItsListenerEveryChange) {
     box.ResetContent();
     EXPECT_EQ(listener.events,
               (std::vector<std::string>{"+0", "d0", "+0", "s1", "-1", "s-1", "reset"}));
+}
+
+TEST(ListBoxModel, AddingManyLinesAtOnceEqualsAddingThemOneByOne) {
+    const std::vector<ListBoxModel::Line> old = {{"b", 1}, {"B", 2}, {"d", 3}, {"m", 4}};
+    const std::vector<ListBoxModel::Line> fresh = {{"z", 10}, {"b", 11}, {"A", 12}, {"a", 13},
+                                                   {"D", 14}, {"c", 15}, {"", 16},  {"b", 17}};
+    ListBoxModel oneByOne;
+    ListBoxModel atOnce;
+    for (const auto& line : old) {
+        oneByOne.SetItemData(oneByOne.AddString(line.text), line.data);
+        atOnce.SetItemData(atOnce.AddString(line.text), line.data);
+    }
+    oneByOne.SetCurSel(2);  // "d"
+    atOnce.SetCurSel(2);
+    for (const auto& line : fresh) {
+        oneByOne.SetItemData(oneByOne.AddString(line.text), line.data);
+    }
+    RecordingListener listener;
+    atOnce.SetListener(&listener);
+    atOnce.AddLines(fresh);
+
+    ASSERT_EQ(atOnce.GetCount(), oneByOne.GetCount());
+    for (int i = 0; i < atOnce.GetCount(); ++i) {
+        EXPECT_EQ(atOnce.GetText(i), oneByOne.GetText(i)) << i;
+        EXPECT_EQ(atOnce.GetItemData(i), oneByOne.GetItemData(i)) << i;
+    }
+    EXPECT_EQ(atOnce.GetCurSel(), oneByOne.GetCurSel());
+    EXPECT_EQ(atOnce.GetText(atOnce.GetCurSel()), "d");
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"reset", "s8"}));
 }
 
 }  // namespace
