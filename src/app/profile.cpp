@@ -1,6 +1,7 @@
 #include "app/profile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -234,7 +235,7 @@ void Profile::Set(std::string_view section, std::string_view key, std::string_vi
 
 LoadedProfile LoadProfile(const std::filesystem::path& path) {
     LoadedProfile loaded;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) {
             loaded.outcome = ProfileLoad::Missing;
@@ -242,6 +243,14 @@ LoadedProfile LoadProfile(const std::filesystem::path& path) {
             loaded.outcome = ProfileLoad::Unreadable;
             loaded.message = "Cannot read " + path.string() + ": " + std::strerror(errno);
         }
+        return loaded;
+    }
+    // Anything but a regular file (a directory, a pipe that would block) is not read.
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        loaded.outcome = ProfileLoad::Unreadable;
+        loaded.message = "Cannot read " + path.string() + ": it is not a regular file";
+        close(fd);
         return loaded;
     }
     std::string text;

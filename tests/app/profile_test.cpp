@@ -1,6 +1,7 @@
 #include "app/profile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -108,6 +109,9 @@ TEST(ProfileFile, MissingEmptyAndUnreadableFilesLoadAsNoKeys) {
     EXPECT_EQ(directory.outcome, ProfileLoad::Unreadable);
     EXPECT_NE(directory.message.find("DIR.INI"), std::string::npos);
     EXPECT_EQ(directory.profile.text(), "");
+    // A pipe in its place would block a plain read for ever.
+    ASSERT_EQ(mkfifo((dir / "PIPE.INI").c_str(), 0600), 0);
+    EXPECT_EQ(LoadProfile(dir / "PIPE.INI").outcome, ProfileLoad::Unreadable);
 }
 
 TEST(ProfileFile, WritingKeepsTheRestOfTheFileAndCreatesTheDirectory) {
