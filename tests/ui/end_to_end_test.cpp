@@ -60,7 +60,7 @@ TEST(EndToEndTest, TheProgramRunsADueCommandAndLogsIt) {
     list.AddItem(std::make_unique<MarvendEvent>(due, 0, 0, due, 0, 0, kShowHidden, 0, command,
                                                 std::string()));
     std::string bytes;
-    ASSERT_TRUE(WriteSchedule(bytes, ScheduleKind::Private, list).ok());
+    ASSERT_TRUE(WriteSchedule(bytes, ScheduleKind::PrivateKind, list).ok());
     const QString schedule = home.filePath(QStringLiteral("due.mvd"));
     std::ofstream(schedule.toStdString(), std::ios::binary) << bytes;
     std::ofstream(home.filePath(QStringLiteral("MARVEND.INI")).toStdString())
