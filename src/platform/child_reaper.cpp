@@ -1,6 +1,6 @@
 #include "platform/child_reaper.h"
 
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -13,7 +13,8 @@ namespace marvend {
 
 namespace {
 
-constexpr int kPollWithoutPidfdMs = 500;
+constexpr int kLookWithoutPidfdMs = 500;
+constexpr std::uint64_t kWakeMark = ~std::uint64_t{0};
 
 int OpenPidfd(pid_t pid) {
 #ifdef SYS_pidfd_open
@@ -36,7 +37,15 @@ bool Collect(pid_t pid) {
 
 }  // namespace
 
-ChildReaper::ChildReaper() : wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+ChildReaper::ChildReaper()
+    : epollFd_(::epoll_create1(EPOLL_CLOEXEC)), wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    if (epollFd_ >= 0 && wakeFd_ >= 0) {
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.u64 = kWakeMark;
+        ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, wakeFd_, &event);
+    }
+}
 
 ChildReaper::~ChildReaper() {
     stopping_ = true;
@@ -44,27 +53,37 @@ ChildReaper::~ChildReaper() {
         Wake();
         thread_.join();
     }
-    std::lock_guard lock(mutex_);
-    for (const Child& child : arrived_) {
-        if (child.pidfd >= 0) {
-            ::close(child.pidfd);
-        }
+    for (const auto& [pid, pidfd] : watched_) {
+        ::close(pidfd);
     }
     if (wakeFd_ >= 0) {
         ::close(wakeFd_);
     }
+    if (epollFd_ >= 0) {
+        ::close(epollFd_);
+    }
 }
 
 void ChildReaper::Adopt(pid_t pid) {
-    const Child child{pid, OpenPidfd(pid)};
     ++pending_;
+    const int pidfd = epollFd_ >= 0 ? OpenPidfd(pid) : -1;
     std::lock_guard lock(mutex_);
-    arrived_.push_back(child);
     if (!thread_.joinable()) {
         thread_ = std::thread(&ChildReaper::Run, this);
-    } else {
-        Wake();
     }
+    if (pidfd >= 0) {
+        watched_.emplace(pid, pidfd);
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.u64 = static_cast<std::uint64_t>(pid);
+        if (::epoll_ctl(epollFd_, EPOLL_CTL_ADD, pidfd, &event) == 0) {
+            return;  // the thread notices the end by itself
+        }
+        watched_.erase(pid);
+        ::close(pidfd);
+    }
+    unwatched_.push_back(pid);
+    Wake();  // so that the thread starts looking at intervals
 }
 
 std::size_t ChildReaper::PendingCount() const {
@@ -83,52 +102,65 @@ void ChildReaper::Wake() {
     }
 }
 
+void ChildReaper::Collected() {
+    if (--pending_ == 0) {
+        std::lock_guard lock(mutex_);  // so that a waiter cannot miss the notice
+        allCollected_.notify_all();
+    }
+}
+
 void ChildReaper::Run() {
-    std::vector<Child> children;
-    std::vector<pollfd> fds;
+    constexpr int kMaxEvents = 32;
+    epoll_event events[kMaxEvents];
     while (!stopping_) {
+        bool looking;
         {
             std::lock_guard lock(mutex_);
-            children.insert(children.end(), arrived_.begin(), arrived_.end());
-            arrived_.clear();
+            looking = !unwatched_.empty();
         }
-        fds.assign(1, pollfd{wakeFd_, POLLIN, 0});
-        bool anyWithoutPidfd = wakeFd_ < 0;
-        for (const Child& child : children) {
-            fds.push_back(pollfd{child.pidfd, POLLIN, 0});  // a negative fd is skipped by poll
-            anyWithoutPidfd = anyWithoutPidfd || child.pidfd < 0;
+        int ready = -1;
+        if (epollFd_ >= 0) {
+            ready = ::epoll_wait(epollFd_, events, kMaxEvents, looking ? kLookWithoutPidfdMs : -1);
+        } else {
+            ::usleep(kLookWithoutPidfdMs * 1000);
         }
-        const int ready =
-            ::poll(fds.data(), fds.size(), anyWithoutPidfd ? kPollWithoutPidfdMs : -1);
-        if (ready < 0 && errno != EINTR) {
-            ::usleep(kPollWithoutPidfdMs * 1000);  // poll itself failing: fall back to looking
-        }
-        if (fds[0].revents & POLLIN) {
-            std::uint64_t count = 0;
-            [[maybe_unused]] const ssize_t ignored = ::read(wakeFd_, &count, sizeof count);
-        }
-        std::vector<Child> running;
-        for (std::size_t i = 0; i < children.size(); ++i) {
-            const Child& child = children[i];
-            const bool mayHaveEnded = child.pidfd < 0 || ready < 0 || fds[i + 1].revents != 0;
-            if (mayHaveEnded && Collect(child.pid)) {
-                if (child.pidfd >= 0) {
-                    ::close(child.pidfd);
-                }
-                --pending_;
-            } else {
-                running.push_back(child);
+        for (int i = 0; i < ready; ++i) {
+            const std::uint64_t mark = events[i].data.u64;
+            if (mark == kWakeMark) {
+                std::uint64_t count = 0;
+                [[maybe_unused]] const ssize_t ignored = ::read(wakeFd_, &count, sizeof count);
+                continue;
             }
+            const auto pid = static_cast<pid_t>(mark);
+            if (!Collect(pid)) {
+                continue;
+            }
+            {
+                std::lock_guard lock(mutex_);
+                const auto found = watched_.find(pid);
+                if (found != watched_.end()) {
+                    ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, found->second, nullptr);
+                    ::close(found->second);
+                    watched_.erase(found);
+                }
+            }
+            Collected();
         }
-        children.swap(running);
-        if (pending_ == 0) {
-            std::lock_guard lock(mutex_);  // so that a waiter cannot miss the notice
-            allCollected_.notify_all();
+        std::vector<pid_t> ended;
+        {
+            std::lock_guard lock(mutex_);
+            std::erase_if(unwatched_, [&ended](pid_t pid) {
+                if (Collect(pid)) {
+                    ended.push_back(pid);
+                    return true;
+                }
+                return false;
+            });
+        }
+        for (std::size_t i = 0; i < ended.size(); ++i) {
+            Collected();
         }
     }
-    // Hand the uncollected back so that the destructor closes their pidfds.
-    std::lock_guard lock(mutex_);
-    arrived_.insert(arrived_.end(), children.begin(), children.end());
 }
 
 }  // namespace marvend
