@@ -21,6 +21,7 @@
 #include "ui/dialog_look.h"
 #include "ui/main_window.h"
 #include "ui/qt_ui_host.h"
+#include "ui/startup_probe.h"
 
 namespace marvend {
 
@@ -135,6 +136,7 @@ int RunMarvend(int argc, char** argv) {
                          }
                      });
     window.show();
+    ReportShownWhenProbed();
     return app.exec();
 }
 

@@ -1,0 +1,23 @@
+#include "ui/startup_probe.h"
+
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+
+namespace marvend {
+
+void ReportShownWhenProbed() {
+    if (!qEnvironmentVariableIsSet("MARVEND_STARTUP_PROBE")) {
+        return;
+    }
+    // Runs once the loop has handled the show and the first paint that was queued with it.
+    QTimer::singleShot(0, [] {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        std::printf("shown %lld\n",
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+        std::fflush(stdout);
+    });
+}
+
+}  // namespace marvend
