@@ -179,6 +179,7 @@ void MainWindow::RefreshStates() {
     panes->SetIndicators(state_.groupMode, state_.supervisor);
     panes->SetDateAndTime(FromStoredText(Format(state_.lastTick, "%m/%d/%y")),
                           FromStoredText(FormatClockTime(state_.lastTick, state_.use24Hour, true)));
+    iconClock_->SetAlwaysOnTop(state_.alwaysOnTop);
     ButtonBar* bar = area_->buttonBar();
     bar->addButton()->setEnabled(CommandStateOf(state_, CommandId::ButtonAdd).enabled);
     bar->editButton()->setEnabled(CommandStateOf(state_, CommandId::ButtonEdit).enabled);
@@ -260,6 +261,9 @@ void MainWindow::RecordRect() {
 void MainWindow::ShowNormalFromOutside() {
     minimised_ = false;
     iconClock_->hide();
+    if (tray_ != nullptr) {
+        tray_->show();
+    }
     showNormal();
     raise();
     activateWindow();
@@ -276,8 +280,11 @@ void MainWindow::Minimised() {
     }
     RedrawIconClock();
     if (state_.hideIcon) {
-        // Hidden: only a second start brings the window back.
+        // Hidden, tray icon included: only a second start brings the window back.
         iconClock_->hide();
+        if (tray_ != nullptr) {
+            tray_->hide();
+        }
         QTimer::singleShot(0, this, &QWidget::hide);
         return;
     }

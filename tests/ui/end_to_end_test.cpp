@@ -102,5 +102,42 @@ TEST(EndToEndTest, TheProgramRunsADueCommandAndLogsIt) {
         << log.toStdString();
 }
 
+TEST(EndToEndTest, ASecondStartShowsTheRunningCopyAndEndsWithoutTouchingSettings) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString ini = home.filePath(QStringLiteral("MARVEND.INI"));
+    std::ofstream(ini.toStdString()) << "[Options]\nLoadOnStartup=NO\n";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MARVEND_HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("MARVEND_STARTUP_PROBE"), QStringLiteral("1"));
+
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(QStringLiteral(MARVEND_PATH), {});
+    ASSERT_TRUE(first.waitForStarted(5000));
+    QDeadlineTimer shown(20000);
+    while (!first.readAllStandardOutput().contains("shown") && !shown.hasExpired()) {
+        first.waitForReadyRead(200);
+    }
+    const QByteArray before = ReadAll(ini);
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(MARVEND_PATH), {});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_FALSE(second.readAllStandardOutput().contains("shown"));
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(ReadAll(ini), before);
+
+    first.terminate();
+    if (!first.waitForFinished(5000)) {
+        first.kill();
+        first.waitForFinished(5000);
+    }
+}
+
 }  // namespace
 }  // namespace marvend

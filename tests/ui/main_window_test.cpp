@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <fstream>
+#include <iterator>
 
 #include "app/edit_item_rules.h"
 #include "app/main_window_core.h"
@@ -276,6 +278,32 @@ TEST_F(MarvendUiTest, MinimisingShowsTheIconClockWithTheDateInTheTitle) {
     QApplication::processEvents();
     EXPECT_FALSE(window().iconClock()->isVisible());
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Marvend"));
+}
+
+TEST_F(MarvendUiTest, HideIconHidesWindowAndClockAndAlwaysOnTopKeepsTheClockAbove) {
+    Start();
+    window().action(CommandId::AlwaysOnTop)->trigger();
+    EXPECT_TRUE(state().alwaysOnTop);
+    EXPECT_TRUE(window().action(CommandId::AlwaysOnTop)->isChecked());
+    EXPECT_TRUE(window().iconClock()->alwaysOnTop());
+    window().action(CommandId::HideIcon)->trigger();
+    EXPECT_TRUE(state().hideIcon);
+    std::ifstream ini(HomeFile("MARVEND.INI"));
+    const std::string written((std::istreambuf_iterator<char>(ini)), {});
+    EXPECT_NE(written.find("AlwaysOnTop=YES"), std::string::npos) << written;
+    EXPECT_NE(written.find("HideIcon=YES"), std::string::npos) << written;
+
+    window().showMinimized();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(window().minimisedState());
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_FALSE(window().iconClock()->isVisible());
+    // What a second start does.
+    window().ShowNormalFromOutside();
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_FALSE(window().isMinimized());
+    EXPECT_FALSE(window().minimisedState());
 }
 
 }  // namespace
