@@ -59,8 +59,12 @@ void ScheduleArea::ShowGroupListBox(bool shown) {
     if (!shown) {
         if (groupListBox_ != nullptr) {
             // The state's list box model is already gone: the widget must not touch it again.
+            // It may be the widget whose double-click is still on the stack (a dialog it opened
+            // ran a tick that left group mode), so it goes once the loop is back.
             groupListBox_->Detach();
-            delete groupListBox_;
+            groupListBox_->disconnect(this);
+            groupListBox_->hide();
+            groupListBox_->deleteLater();
             groupListBox_ = nullptr;
         }
     } else if (groupListBox_ == nullptr && state_.groupListBox) {
