@@ -99,18 +99,25 @@ std::optional<std::string> QtUiHost::RunFileDialog(const FileDialogRequest& requ
     QFileDialog dialog(owner != nullptr ? owner : &window_, Text(request.title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilters(QtNameFilters(request.filter));
-    dialog.setDefaultSuffix(Text(request.defaultExtension));
+    const QString extension = Text(request.defaultExtension);
     if (request.kind == FileDialogKind::Open) {
+        // An open dialog adds the extension only to a typed name that does not exist as typed:
+        // programs here have no extension, and an existing file is taken as chosen.
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile
                                                  : QFileDialog::AnyFile);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(extension);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
     }
     while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        const QString chosen = dialog.selectedFiles().first();
+        QString chosen = dialog.selectedFiles().first();
+        if (request.kind == FileDialogKind::Open && !QFileInfo::exists(chosen) &&
+            QFileInfo(chosen).suffix().isEmpty() && !extension.isEmpty()) {
+            chosen += QLatin1Char('.') + extension;
+        }
         const QFileInfo info(chosen);
         if (request.kind == FileDialogKind::Save && request.noReadOnlyReturn && info.exists() &&
             !info.isWritable()) {
