@@ -294,19 +294,39 @@ TEST_F(SafeSave, KilledSavesLeaveTheOldOrTheNewFile) {
 
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> delayMicros(0, 3000);
+    std::uniform_int_distribution<int> savesBeforeKill(1, 2);
     int seenFirst = 0;
     int seenSecond = 0;
     for (int round = 0; round < 300; ++round) {
+        int done[2];
+        ASSERT_EQ(::pipe(done), 0);
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            ::close(done[0]);
             for (int i = 0;; ++i) {
                 SaveFileSafely(file_, i % 2 == 0 ? secondBytes : firstBytes);
+                const char mark = 's';
+                (void)!::write(done[1], &mark, 1);
+            }
+        }
+        ::close(done[1]);
+        // Let one or two saves finish, however slow the machine is, so both schedules take their
+        // turn; then kill the saver at a random moment of the saves that follow.
+        const int wanted = savesBeforeKill(random);
+        for (int finished = 0; finished < wanted;) {
+            char mark;
+            const ssize_t got = ::read(done[0], &mark, 1);
+            if (got == 1) {
+                ++finished;
+            } else if (got == 0) {
+                break;  // the saver died on its own; the file is checked all the same
             }
         }
         ::usleep(static_cast<useconds_t>(delayMicros(random)));
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
+        ::close(done[0]);
 
         const std::string now = ReadAll(file_);
         ASSERT_TRUE(now == firstBytes || now == secondBytes)
