@@ -23,6 +23,32 @@ int TwelveHour(int hour) {
     return h == 0 ? 12 : h;
 }
 
+bool SameWallClock(const std::tm& a, const std::tm& b) {
+    return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday &&
+           a.tm_hour == b.tm_hour && a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
+}
+
+// In the hour the clocks go back, one local time names two moments, and mktime picks either one
+// depending on what it converted before. Always take the earlier, so the same local time gives
+// the same moment on every call. `local` is mktime's normalised breakdown of `moment`.
+std::time_t EarliestMomentOfWallClock(std::time_t moment, const std::tm& local) {
+    constexpr std::time_t kNearby = 3 * 3600;
+    std::time_t earliest = moment;
+    for (const std::time_t probe : {moment - kNearby, moment + kNearby}) {
+        std::tm nearby{};
+        if (localtime_r(&probe, &nearby) == nullptr || nearby.tm_gmtoff == local.tm_gmtoff) {
+            continue;
+        }
+        const std::time_t other = moment + (local.tm_gmtoff - nearby.tm_gmtoff);
+        std::tm otherLocal{};
+        if (other < earliest && localtime_r(&other, &otherLocal) != nullptr &&
+            SameWallClock(otherLocal, local)) {
+            earliest = other;
+        }
+    }
+    return earliest;
+}
+
 }  // namespace
 
 CalendarTime Now() {
@@ -45,11 +71,12 @@ CalendarTime FromLocal(int year, int month, int day, int hour, int minute, int s
     tm.tm_min = minute;
     tm.tm_sec = second;
     tm.tm_isdst = -1;  // the zone rules decide, not the caller
-    const std::time_t result = std::mktime(&tm);
-    if (result == static_cast<std::time_t>(-1) || !InCalendarRange(result)) {
+    std::time_t result = std::mktime(&tm);
+    if (result == static_cast<std::time_t>(-1)) {
         return kInvalidTime;
     }
-    return static_cast<CalendarTime>(result);
+    result = EarliestMomentOfWallClock(result, tm);
+    return InCalendarRange(result) ? static_cast<CalendarTime>(result) : kInvalidTime;
 }
 
 CalendarTime FromFileStamp(const LocalTimeParts& stamp) {

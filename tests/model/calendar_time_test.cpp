@@ -17,6 +17,17 @@ TEST(CalendarTime, FromLocalFollowsTheZoneRulesOfThatMoment) {
     EXPECT_EQ(FromLocal(1993, 3, 5, 21, 7, 0), kMarch5Evening);
 }
 
+TEST(CalendarTime, FromLocalOfARepeatedLocalTimeIsAlwaysTheEarlierMoment) {
+    // Daylight time ended on 1993-10-31: 01:30 happened at 08:30 UTC and again at 09:30 UTC.
+    constexpr CalendarTime kFirst = 752056200;
+    EXPECT_EQ(FromLocal(1993, 10, 31, 1, 30, 0), kFirst);
+    FromLocal(1993, 12, 1, 1, 30, 0);  // a standard-time conversion must not change the answer
+    EXPECT_EQ(FromLocal(1993, 10, 31, 1, 30, 0), kFirst);
+    FromLocal(1993, 7, 1, 1, 30, 0);
+    EXPECT_EQ(FromLocal(1993, 10, 31, 1, 30, 0), kFirst);
+    EXPECT_EQ(FromLocal(1993, 10, 31, 2, 30, 0), kFirst + 2 * 3600);
+}
+
 TEST(CalendarTime, FromLocalCarriesFieldsIntoTheNextUnit) {
     EXPECT_EQ(FromLocal(1993, 13, 1, 0, 0, 0), FromLocal(1994, 1, 1, 0, 0, 0));
     EXPECT_EQ(FromLocal(1993, 1, 32, 0, 0, 0), FromLocal(1993, 2, 1, 0, 0, 0));
