@@ -15,7 +15,13 @@ std::int16_t ToInt16(int value) {
 }  // namespace
 
 CreateStatus MainWindowCore::Create(const std::vector<std::string>& commandLine) {
-    const Settings settings = ReadSettings(settings_);
+    // A settings file that exists but cannot be read gives the defaults; say so, so the user
+    // knows why the remembered options and files are missing.
+    std::vector<std::string> settingsProblems;
+    const Settings settings = ReadSettings(settings_, &settingsProblems);
+    for (const std::string& problem : settingsProblems) {
+        host_.ShowMessage(host_.ApplicationName(), problem, MessageIcon::Exclamation);
+    }
 
     // The icon clock's font: the stored face, then the fixed fields, then the stored height and
     // style.

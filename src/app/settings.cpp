@@ -87,6 +87,8 @@ Settings ReadSettingsFrom(const Profile& marvendIni, const Profile& appProfile) 
     s.loadOnStartup = ReadFlag(marvendIni, kOptions, "LoadOnStartup", true);
     s.hideIcon = ReadFlag(marvendIni, kOptions, "HideIcon", false);
     s.groupRefreshRate = ReadClamped(marvendIni, kSettings, "GroupRefreshRate", 15, 59);
+    s.restartCommand = marvendIni.ReadString(kSettings, "RestartCommand", "", kPathBuffer);
+    s.rebootCommand = marvendIni.ReadString(kSettings, "RebootCommand", "", kPathBuffer);
     s.privateFile = ReadRememberedFile(marvendIni, "PrivateFile");
     s.groupFile = ReadRememberedFile(marvendIni, "GroupFile");
     s.window.x = ReadSigned16(appProfile, kOptions, "X", 10);

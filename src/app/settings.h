@@ -47,6 +47,10 @@ struct Settings {
     bool controls3D = true;
     std::uint16_t timeUpdateInterval = 5;  ///< seconds, 1 to 60
     std::uint16_t groupRefreshRate = 15;   ///< minutes, 1 to 59
+    /// Command lines launched instead of asking the desktop to end the session or to reboot; empty
+    /// means the desktop's own request (for desktops without logind, and for trying items out).
+    std::string restartCommand;
+    std::string rebootCommand;
     // [Font]
     IconFontKeys iconFont;
     // [Options]

@@ -44,7 +44,9 @@ MarvendApp::MarvendApp(MarvendAppOptions options)
     }
     Power* power = options_.power;
     if (power == nullptr) {
-        power_ = std::make_unique<SystemPower>(*launcher, std::string(), std::string());
+        const Settings settings = ReadSettings(settingsPaths_);
+        power_ = std::make_unique<SystemPower>(*launcher, settings.restartCommand,
+                                               settings.rebootCommand);
         power = power_.get();
     }
     executor_ = std::make_unique<ActionExecutor>(*launcher, *core_, *power,

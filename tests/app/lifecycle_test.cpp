@@ -214,6 +214,16 @@ TEST(EndOfSession, SameQuestionsButTheWindowStays) {
     EXPECT_THAT(rig.host.EventsStartingWith("end-program"), IsEmpty());
 }
 
+TEST(Creation, AnUnreadableSettingsFileIsReportedAndGivesTheDefaults) {
+    CoreRig rig;
+    std::filesystem::create_directories(rig.paths.marvendIni);
+    ASSERT_TRUE(rig.core.Create({}).ok);
+    ASSERT_EQ(rig.host.Dialogue().size(), 1u);
+    EXPECT_TRUE(rig.host.Dialogue()[0].starts_with("message:marvend|"));
+    EXPECT_NE(rig.host.Dialogue()[0].find("default settings"), std::string::npos);
+    EXPECT_TRUE(rig.state.loadOnStartup);
+}
+
 TEST(Closing, ASettingsFileThatCannotBeWrittenIsReported) {
     CoreRig rig;
     ASSERT_TRUE(rig.core.Create({}).ok);

@@ -34,6 +34,8 @@ TEST(Settings, NoFileGivesEveryDefault) {
     EXPECT_FALSE(s.hideIcon);
     EXPECT_EQ(s.privateFile, "");
     EXPECT_EQ(s.groupFile, "");
+    EXPECT_EQ(s.restartCommand, "");
+    EXPECT_EQ(s.rebootCommand, "");
     EXPECT_EQ(s.window.x, 10);
     EXPECT_EQ(s.window.y, 10);
     EXPECT_EQ(s.window.width, 600);
@@ -97,6 +99,14 @@ TEST(Settings, TextsAreCutAndNoneMeansNoFile) {
     EXPECT_EQ(s.groupFile, "(NONE)");
     const Settings longPath = FromIni("[Options]\nPrivateFile=/" + std::string(300, 'p') + "\n");
     EXPECT_EQ(longPath.privateFile.size(), 254u);
+}
+
+TEST(Settings, RestartAndRebootCommandsReplaceTheDesktopRequests) {
+    const Settings s = FromIni(
+        "[settings]\nrestartcommand=loginctl terminate-user me\n"
+        "RebootCommand=/usr/local/bin/safe-reboot --now\n");
+    EXPECT_EQ(s.restartCommand, "loginctl terminate-user me");
+    EXPECT_EQ(s.rebootCommand, "/usr/local/bin/safe-reboot --now");
 }
 
 TEST(Settings, WindowKeysComeFromTheApplicationProfileAndSaturateAt16Bits) {
