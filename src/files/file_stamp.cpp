@@ -53,15 +53,17 @@ ScheduleReadResult Failed(ScheduleReadStatus status, std::string message) {
 StampedScheduleRead ReadStampedSchedule(const std::string& path, ScheduleKind expected,
                                         HeaderRule rule) {
     StampedScheduleRead read;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a pipe at the path cannot hang the program before it is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         read.result = Failed(ScheduleReadStatus::CannotOpen,
                              "Cannot open " + path + ": " + std::strerror(errno));
         return read;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    // Only a regular file is a schedule: a directory, a pipe or a device such as /dev/zero is not.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : (S_ISREG(info.st_mode) ? errno : EINVAL);
         ::close(fd);
         read.result = Failed(ScheduleReadStatus::CannotOpen,
                              "Cannot open " + path + ": " + std::strerror(error));

@@ -1,6 +1,7 @@
 #include "files/private_file_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -180,6 +181,8 @@ TEST(PrivateFileCommands, FailedOpenKeepsTheEditedSchedule) {
     const std::vector<Case> cases = {
         {"missing", [](const std::string&) {}, "Cannot open private file"},
         {"a directory", [](const std::string& p) { std::filesystem::create_directory(p); },
+         "Cannot open private file"},
+        {"a pipe nobody writes to", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); },
          "Cannot open private file"},
         {"empty file", [](const std::string& p) { WriteBytes(p, ""); }, "Error reading file"},
         {"cut in the items",
