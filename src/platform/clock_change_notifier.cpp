@@ -34,9 +34,10 @@ ClockChangeNotifier::~ClockChangeNotifier() {
 
 bool ClockChangeNotifier::Arm() {
     // An absolute expiry that is never reached: only a jump of the clock wakes the descriptor.
-    itimerspec spec{};
-    spec.it_value.tv_sec = time(nullptr) + 100L * 365 * 24 * 3600;
-    return timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) == 0;
+    itimerspec farAlarm{};
+    farAlarm.it_value.tv_sec = time(nullptr) + 100L * 365 * 24 * 3600;
+    return timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &farAlarm, nullptr) ==
+           0;
 }
 
 void ClockChangeNotifier::OnReadable() {

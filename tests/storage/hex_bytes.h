@@ -8,20 +8,20 @@ namespace marvend::testing_bytes {
 
 /// Bytes from hex pairs separated by spaces ("06 32 2E"); text in quotes is taken as it is
 /// ("\"BACKUP.BAT\"").
-inline std::string Hex(std::string_view spec) {
+inline std::string Hex(std::string_view written) {
     std::string out;
     std::size_t i = 0;
-    while (i < spec.size()) {
-        const char c = spec[i];
+    while (i < written.size()) {
+        const char c = written[i];
         if (c == ' ') {
             ++i;
         } else if (c == '"') {
-            const std::size_t close = spec.find('"', i + 1);
-            out.append(spec.substr(i + 1, close - i - 1));
+            const std::size_t close = written.find('"', i + 1);
+            out.append(written.substr(i + 1, close - i - 1));
             i = close + 1;
         } else {
             out.push_back(
-                static_cast<char>(std::stoi(std::string(spec.substr(i, 2)), nullptr, 16)));
+                static_cast<char>(std::stoi(std::string(written.substr(i, 2)), nullptr, 16)));
             i += 2;
         }
     }
