@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "core/quiet_ui_host.h"
 #include "files/group_file_commands.h"
 #include "files/private_file_commands.h"
 #include "storage/safe_save.h"
@@ -18,38 +19,6 @@ namespace marvend {
 namespace {
 
 constexpr int kItems = 32762;
-
-class QuietHost final : public UiHost {
-  public:
-    bool AskYesNo(std::string_view, std::string_view) override { return true; }
-    void ShowMessage(std::string_view, std::string_view, MessageIcon) override { ++messages; }
-    std::string ApplicationName() const override { return "marvend"; }
-    std::optional<std::string> RunFileDialog(const FileDialogRequest&) override { return {}; }
-    std::optional<EventFields> RunEditItemDialog(const EditItemRequest&) override { return {}; }
-    bool RunPasswordSetDialog(PasswordSetCheck&) override { return false; }
-    bool RunPasswordDialog(PasswordCheck&) override { return false; }
-    std::optional<LogicalFont> RunFontDialog(const LogicalFont&, std::string_view) override {
-        return {};
-    }
-    void ShowAbout() override {}
-    void OpenHelpIndex() override {}
-    void Beep() override {}
-    void ShowMessageWindow(const std::string&) override {}
-    void SetTitle(std::string_view) override {}
-    bool IsMinimised() const override { return false; }
-    void RedrawIconClock() override {}
-    WindowRect PlaceWindow(const WindowRect& rect) override { return rect; }
-    ScreenMetrics MeasureScreen() const override { return {}; }
-    void EndProgram() override {}
-    bool StartClockTimer(int) override { return true; }
-    void StopClockTimer() override {}
-    std::optional<bool> LocaleUses24Hour() const override { return {}; }
-    void ListBoxChanged(ListBoxId) override {}
-    void GroupListShown(bool) override {}
-    void StateChanged() override {}
-
-    int messages = 0;
-};
 
 // A fresh directory holding the largest private and group files, removed at the end.
 class Fixture {

@@ -17,15 +17,6 @@ namespace marvend {
 
 namespace {
 
-bool Load(const FileArgument& file, LoadedSchedule& schedule) {
-    std::string message;
-    if (!LoadSchedule(file.path, file.fallbackKind, schedule, message)) {
-        ReportFileError(file.path, message);
-        return false;
-    }
-    return true;
-}
-
 /// The last column of a display line: everything after its third tab (the date and time columns
 /// hold no tabs, and an item's text may).
 std::string EventColumn(const std::string& line) {

@@ -113,4 +113,13 @@ void ReportFileError(const std::string& path, const std::string& message) {
     std::cerr << "marvend-cli: " << path << ": " << message << '\n';
 }
 
+bool Load(const FileArgument& file, LoadedSchedule& schedule) {
+    std::string message;
+    if (!LoadSchedule(file.path, file.fallbackKind, schedule, message)) {
+        ReportFileError(file.path, message);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace marvend

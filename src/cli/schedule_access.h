@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cli/cli_status.h"
 #include "storage/schedule_file.h"
 
 namespace marvend {
@@ -32,5 +33,8 @@ bool SaveSchedule(const std::string& path, const LoadedSchedule& schedule, std::
 
 /// Prints "marvend-cli: FILE: message" on standard error.
 void ReportFileError(const std::string& path, const std::string& message);
+
+/// LoadSchedule for a command's file argument; a failure is reported on standard error.
+bool Load(const FileArgument& file, LoadedSchedule& schedule);
 
 }  // namespace marvend

@@ -12,15 +12,6 @@ namespace marvend {
 
 namespace {
 
-bool Load(const FileArgument& file, LoadedSchedule& schedule) {
-    std::string message;
-    if (!LoadSchedule(file.path, file.fallbackKind, schedule, message)) {
-        ReportFileError(file.path, message);
-        return false;
-    }
-    return true;
-}
-
 bool PassGate(const LoadedSchedule& schedule, PasswordSource source) {
     std::string message;
     if (!PassSupervisorGate(schedule, source, message)) {
