@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools libqt6dbus6 libqt6network6 qt6-qpa-plugins
     libgl-dev
-    libsodium-dev libsimpleini-dev libcli11-dev nlohmann-json3-dev
+    libsodium-dev libcli11-dev nlohmann-json3-dev
     libx11-dev
     xvfb xauth x11-utils xdg-utils faketime
     dbus-daemon
