@@ -65,6 +65,9 @@ MainWindow::MainWindow(MainWindowState& state, QWidget* parent)
     connect(iconClock_, &IconClockWindow::restoreRequested, this,
             &MainWindow::ShowNormalFromOutside);
     clockTimer_.setSingleShot(true);
+    // A coarse timer may fire up to 5% late, which at the minute's wake-up is seconds: items must
+    // fire right after their minute begins.
+    clockTimer_.setTimerType(Qt::PreciseTimer);
     connect(&clockTimer_, &QTimer::timeout, this, &MainWindow::OnClockTimer);
 }
 
