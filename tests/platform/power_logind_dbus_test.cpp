@@ -15,8 +15,7 @@
 #include <QThread>
 
 #include "platform/power_logind.h"
-
-extern char** environ;
+#include "support/announcing_server.h"
 
 namespace marvend {
 namespace {
@@ -25,44 +24,10 @@ namespace {
 /// address is empty when dbus-daemon is missing or does not start.
 class PrivateBus {
   public:
-    PrivateBus() {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) {
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        char name[] = "dbus-daemon";
-        char session[] = "--session";
-        char noFork[] = "--nofork";
-        char print[] = "--print-address=3";
-        char* argv[] = {name, session, noFork, print, nullptr};
-        if (::posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, argv, environ) != 0) {
-            pid_ = 0;
-        }
-        ::posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        pollfd wait{fds[0], POLLIN, 0};
-        char c = 0;
-        while (pid_ != 0 && ::poll(&wait, 1, 5000) == 1 && ::read(fds[0], &c, 1) == 1 &&
-               c != '\n') {
-            address_ += c;
-        }
-        ::close(fds[0]);
-    }
-    ~PrivateBus() {
-        if (pid_ != 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    const QString& address() const { return address_; }
+    QString address() const { return QString::fromStdString(server_.announcement()); }
 
   private:
-    pid_t pid_ = 0;
-    QString address_;
+    AnnouncingServer server_{{"dbus-daemon", "--session", "--nofork", "--print-address=3"}};
 };
 
 /// Stands in for logind: answers the calls LogindPower makes and records them.

@@ -17,9 +17,8 @@
 
 #include "model/marvend_event.h"
 #include "platform/launcher_posix.h"
+#include "support/announcing_server.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
 
 namespace marvend {
 namespace {
@@ -28,50 +27,13 @@ namespace {
 /// installed or does not start.
 class VirtualDisplay {
   public:
-    VirtualDisplay() {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) {
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        char name[] = "Xvfb";
-        char displayFd[] = "-displayfd";
-        char three[] = "3";
-        char noListen[] = "-nolisten";
-        char tcp[] = "tcp";
-        char* argv[] = {name, displayFd, three, noListen, tcp, nullptr};
-        if (::posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv, environ) != 0) {
-            pid_ = 0;
-        }
-        ::posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        std::string number;
-        pollfd wait{fds[0], POLLIN, 0};
-        char c = 0;
-        while (pid_ != 0 && ::poll(&wait, 1, 5000) == 1 && ::read(fds[0], &c, 1) == 1 &&
-               c != '\n') {
-            number += c;
-        }
-        ::close(fds[0]);
-        if (!number.empty()) {
-            display_ = ":" + number;
-        }
+    std::string display() const {
+        const std::string& number = server_.announcement();
+        return number.empty() ? std::string() : ":" + number;
     }
-    ~VirtualDisplay() {
-        if (pid_ != 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-
-    const std::string& display() const { return display_; }
 
   private:
-    pid_t pid_ = 0;
-    std::string display_;
+    AnnouncingServer server_{{"Xvfb", "-displayfd", "3", "-nolisten", "tcp"}};
 };
 
 /// A mapped top-level window that says it belongs to process `pid`.
