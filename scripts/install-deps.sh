@@ -13,6 +13,8 @@ packages=(
     libx11-dev
     xvfb xauth x11-utils xdg-utils faketime
     dbus-daemon
+    # the network share tests: an sshd of their own and sshfs mounts
+    openssh-server sshfs
 )
 
 missing=()
