@@ -11,7 +11,7 @@ packages=(
     libgl-dev
     libsodium-dev libcli11-dev nlohmann-json3-dev
     libx11-dev
-    xvfb xauth x11-utils xdg-utils faketime
+    xvfb xauth x11-utils xdg-utils faketime tzdata
     dbus-daemon
     # the network share tests: an sshd of their own and sshfs mounts
     openssh-server sshfs

@@ -124,11 +124,16 @@ struct MinuteRule {
     int until = 0;  // of m_until, when repeating
     int every = 1;
 
-    /// Whether the item is due at this local minute of a day its day rule admits: the due pass's
-    /// test, with its times on the day's date.
-    bool DueAt(const Day& day, int minute) const {
+    /// Whether the item is due at the irregular day's minute at position `at` of its list, on a
+    /// day its day rule admits: the due pass's test, with its times on the day's date.
+    bool DueAt(const Day& day, std::size_t at) const {
+        const auto [moment, minute] = day.minutes[at];
         if (!repeats) {
-            return minute == start;
+            // The minute showing the time, or the first one after a gap over it; a time the clock
+            // shows twice only at its first moment.
+            const bool previousOnDate = at > 0 && day.minutes[at - 1].first == moment - 60;
+            const int before = previousOnDate ? day.minutes[at - 1].second : -1;
+            return before < start && start <= minute && day.MomentOf(minute) == moment;
         }
         const CalendarTime now = day.MomentOf(minute);
         const CalendarTime windowStart = day.MomentOf(start);
@@ -224,8 +229,9 @@ class FiringSearch {
                 return moment;
             }
             while (cursor.position < day.minutes.size()) {
-                const auto [moment, minute] = day.minutes[cursor.position++];
-                if (moment >= from_ && rule.DueAt(day, minute)) {
+                const std::size_t at = cursor.position++;
+                const CalendarTime moment = day.minutes[at].first;
+                if (moment >= from_ && rule.DueAt(day, at)) {
                     if (moment >= end_) {
                         return std::nullopt;
                     }

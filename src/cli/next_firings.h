@@ -24,10 +24,11 @@ CalendarTime OneYearAfter(CalendarTime from);
 /// The first `count` firings of the list's items in the minutes from `from` (rounded down to its
 /// minute) up to but not including `end`, in time order; items due in the same minute in list
 /// order. An item fires in the minutes in which the due pass finds it due (IsDue): the same day
-/// rule and minute test. When the clocks go back, a minute the clock shows twice fires at both of
-/// its moments, and a repeat window counts its minutes from the first; a skipped minute never
-/// fires. Each item's firings are worked out per day arithmetically, so the cost grows with the
-/// number of items and the firings asked for, not with the minutes looked at.
+/// rule and minute test. A fixed time the clocks skip when they go forward fires in the first
+/// minute after the gap; one the clock shows twice when they go back fires at its first moment
+/// only, while a repeat window counts elapsed real time from its first start. Each item's firings
+/// are worked out per day arithmetically, so the cost grows with the number of items and the
+/// firings asked for, not with the minutes looked at.
 std::vector<Firing> NextFirings(const MarvendEventList& list, CalendarTime from, CalendarTime end,
                                 std::size_t count);
 

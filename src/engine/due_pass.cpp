@@ -2,8 +2,30 @@
 
 namespace marvend {
 
-DueMinute::DueMinute(CalendarTime now) : now_(now), local_(ToLocal(now)) {
+DueMinute::DueMinute(CalendarTime now) {
     today_.fill(kNotYet);
+    MoveTo(now);
+}
+
+void DueMinute::MoveTo(CalendarTime now) {
+    const auto local = ToLocal(now);
+    const bool sameDate = local && local_ && local->year == local_->year &&
+                          local->month == local_->month && local->day == local_->day;
+    if (!sameDate) {
+        today_.fill(kNotYet);
+    }
+    now_ = now;
+    local_ = local;
+    previousMinuteOfDay_ = -1;
+    if (!local_) {
+        return;
+    }
+    const CalendarTime minuteBegan = now - local_->second;
+    const auto previous = minuteBegan >= 60 ? ToLocal(minuteBegan - 60) : std::nullopt;
+    if (previous && previous->year == local_->year && previous->month == local_->month &&
+        previous->day == local_->day) {
+        previousMinuteOfDay_ = previous->hour * 60 + previous->minute;
+    }
 }
 
 CalendarTime DueMinute::TodayAt(int hour, int minute) {
@@ -12,6 +34,22 @@ CalendarTime DueMinute::TodayAt(int hour, int minute) {
         slot = FromLocal(local_->year, local_->month, local_->day, hour, minute, 0);
     }
     return slot;
+}
+
+bool DueMinute::FixedTimeDue(int hour, int minute) {
+    if (!local_) {
+        return false;
+    }
+    const int wanted = hour * 60 + minute;
+    const int shown = local_->hour * 60 + local_->minute;
+    // On an ordinary minute the previous one shows one minute less, so this is plain equality; a
+    // gap left by the clocks going forward lies between the two and falls to this minute.
+    if (wanted <= previousMinuteOfDay_ || wanted > shown) {
+        return false;
+    }
+    // FromLocal gives the earlier moment of a time the clock shows twice; the later one is not
+    // due again.
+    return TodayAt(local_->hour, local_->minute) == now_ - local_->second;
 }
 
 bool MatchesDay(const MarvendEvent& item, const LocalTimeParts& now) {
@@ -48,7 +86,7 @@ bool IsDue(const MarvendEvent& item, DueMinute& minute) {
         return false;
     }
     if (item.m_repeatEvery == 0) {
-        return now->hour == start->hour && now->minute == start->minute;
+        return minute.FixedTimeDue(start->hour, start->minute);
     }
     const auto& until = item.UntilParts();
     // Only the dialog guarantees an interval of at least one minute; an item read from a file with

@@ -14,16 +14,28 @@ class DueMinute {
   public:
     explicit DueMinute(CalendarTime now);
 
+    /// Goes on to another minute; today's moments are kept when the date stays the same, so a
+    /// walk over many minutes of one day converts each minute of the day once.
+    void MoveTo(CalendarTime now);
+
     CalendarTime now() const { return now_; }
     /// None when now has no local breakdown; nothing is due then.
     const std::optional<LocalTimeParts>& local() const { return local_; }
     /// Today's date at this hour and minute, seconds 0 (FromLocal), remembered per minute of day.
     CalendarTime TodayAt(int hour, int minute);
 
+    /// Whether an item at this fixed local time of day is due in this minute. Normally that is the
+    /// minute the clock shows it. When the clocks go forward past that time, it is the first
+    /// minute after the gap; when they go back, only the first of the two minutes showing it.
+    bool FixedTimeDue(int hour, int minute);
+
   private:
     static constexpr CalendarTime kNotYet = -2;
-    CalendarTime now_;
+    CalendarTime now_ = kInvalidTime;
     std::optional<LocalTimeParts> local_;
+    /// The local minute of the day shown one real minute earlier, or -1 when that lay on
+    /// another date.
+    int previousMinuteOfDay_ = -1;
     std::array<CalendarTime, 24 * 60> today_;
 };
 

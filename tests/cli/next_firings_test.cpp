@@ -110,7 +110,7 @@ TEST(NextFiringsTest, MatchTheDuePassMinuteByMinute) {
     }
 }
 
-TEST(NextFiringsTest, RepeatedHourFiresTwiceAndSkippedHourNever) {
+TEST(NextFiringsTest, FixedTimesFireOnceOnBothChangeDays) {
     const MarvendEventList list = ClockChangeItems();
     const auto firings = NextFirings(list, FromLocal(2026, 3, 8, 0, 0, 0),
                                      FromLocal(2026, 3, 9, 0, 0, 0), 1'000'000);
@@ -123,13 +123,14 @@ TEST(NextFiringsTest, RepeatedHourFiresTwiceAndSkippedHourNever) {
         }
         return minutes;
     };
-    EXPECT_TRUE(firesOf(0).empty());  // 02:30 does not exist on March 8
+    // 02:30 does not exist on March 8: the first minute after the gap.
+    EXPECT_EQ(firesOf(0), std::vector<CalendarTime>{FromLocal(2026, 3, 8, 3, 0, 0)});
     const auto everyThirty = firesOf(2);
     ASSERT_GE(everyThirty.size(), 4u);
     EXPECT_EQ(everyThirty[2], FromLocal(2026, 3, 8, 3, 0, 0));
 
-    // When the clocks go back, an item fires again in the repeated hour, as the clock shows the
-    // same minutes once more; a window's minutes count from the first occurrence of its start.
+    // When the clocks go back, a repeat window fires again in the repeated hour, as its minutes
+    // count elapsed real time from the first occurrence of its start.
     const auto fallBack = Without(NextFirings(list, FromLocal(2026, 11, 1, 0, 0, 0),
                                               FromLocal(2026, 11, 2, 0, 0, 0), 1'000'000),
                                   {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17});
@@ -147,7 +148,7 @@ TEST(NextFiringsTest, RepeatedHourFiresTwiceAndSkippedHourNever) {
                                      FromLocal(2026, 11, 2, 0, 0, 0), 1'000'000)) {
         repeatedHour += f.index == 1 || f.index == 7 ? 1 : 0;
     }
-    EXPECT_EQ(repeatedHour, 4);  // 01:30 every day and the one-day 01:45, each twice
+    EXPECT_EQ(repeatedHour, 2);  // 01:30 every day and the one-day 01:45, each once
 }
 
 TEST(NextFiringsTest, OneYearAfterIsTheSameLocalMinuteNextYear) {

@@ -6,6 +6,7 @@
 #include "cli/cli_runner.h"
 #include "cli/schedule_fixtures.h"
 #include "storage/group_password.h"
+#include "support/scoped_zone.h"
 
 namespace marvend {
 namespace {
@@ -160,6 +161,42 @@ TEST_F(ReadCommandsTest, NextLooksOneYearAhead) {
                        {2, Fields(FromLocal(1993, 3, 5, 9, 29, 0), kOneDay, kMessage, "past")}}));
     EXPECT_EQ(RunCli({"next", path, "--from", "1993-03-05 09:30"}).out,
               "1994-03-05 09:29\t0\tinside\n");
+}
+
+TEST_F(ReadCommandsTest, NextAndDueFireADailyItemOnceOnTheClockChangeDays) {
+    const struct {
+        const char* zone;
+        int hour, minute;
+        const char* from;
+        const char* firings;
+        const char* dueAt;  // the minute after the gap, where `due` lists the item
+    } cases[] = {
+        {"Europe/Berlin", 2, 30, "2026-03-28 00:00",
+         "2026-03-28 02:30\t1\tdaily\n2026-03-29 03:00\t1\tdaily\n2026-03-30 02:30\t1\tdaily\n",
+         "2026-03-29 03:00"},
+        {"Europe/Berlin", 2, 30, "2026-10-24 00:00",
+         "2026-10-24 02:30\t1\tdaily\n2026-10-25 02:30\t1\tdaily\n2026-10-26 02:30\t1\tdaily\n",
+         nullptr},
+        {"PST8PDT", 2, 30, "2026-03-07 00:00",
+         "2026-03-07 02:30\t1\tdaily\n2026-03-08 03:00\t1\tdaily\n2026-03-09 02:30\t1\tdaily\n",
+         "2026-03-08 03:00"},
+        {"PST8PDT", 1, 30, "2026-10-31 00:00",
+         "2026-10-31 01:30\t1\tdaily\n2026-11-01 01:30\t1\tdaily\n2026-11-02 01:30\t1\tdaily\n",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        const ScopedZone zone(c.zone);  // the built program inherits it
+        const CalendarTime start = FromLocal(2026, 1, 1, c.hour, c.minute, 0);
+        const std::string path = Write(
+            "daily.mvd", ScheduleBytes(ScheduleKind::PrivateKind,
+                                       {{1, Fields(start, kWeekly, kCommand, "daily", 0x7F)}}));
+        const auto run = RunCli({"next", path, "--from", c.from, "--count", "3"});
+        EXPECT_EQ(run.status, 0) << c.zone;
+        EXPECT_EQ(run.out, c.firings) << c.zone << " " << c.from;
+        if (c.dueAt != nullptr) {
+            EXPECT_EQ(RunCli({"due", path, "--at", c.dueAt}).out, "1\n") << c.zone;
+        }
+    }
 }
 
 TEST_F(ReadCommandsTest, RefusedAndDamagedFilesGiveTheProgramsTexts) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "support/recording_executor.h"
+#include "support/scoped_zone.h"
 
 namespace marvend {
 namespace {
@@ -124,6 +126,76 @@ TEST(RunIfDue, RepeatWindowCountsRealTimeOnTheDaylightSavingDay) {
     auto item = Repeating(RepeatMode::DailyWeekly, At(1993, 1, 1, 1, 0), At(1993, 1, 1, 3, 59), 30);
     EXPECT_EQ(DueMinutes(*item, 1993, 4, 4),
               (std::vector<std::string>{"01:00", "01:30", "03:00", "03:30"}));
+}
+
+// Every real minute of the local day, as the clock shows it, with the zone's abbreviation.
+std::vector<std::pair<CalendarTime, std::string>> RealMinutesOf(int year, int month, int day) {
+    std::vector<std::pair<CalendarTime, std::string>> minutes;
+    const CalendarTime first = At(year, month, day, 0, 0);
+    const CalendarTime next = At(year, month, day + 1, 0, 0);
+    for (CalendarTime t = first; t < next; t += 60) {
+        const std::time_t moment = t;
+        std::tm local{};
+        localtime_r(&moment, &local);
+        char text[32];
+        std::strftime(text, sizeof text, "%H:%M %Z", &local);
+        minutes.emplace_back(t, text);
+    }
+    return minutes;
+}
+
+TEST(RunIfDue, FixedTimesOnTheDaylightSavingDaysFireOnce) {
+    struct Case {
+        const char* zone;
+        int month, day, hour, minute;
+        std::vector<std::string> expected;
+    } cases[] = {
+        // Clocks forward: a time in the gap fires in the first minute after it.
+        {"Europe/Berlin", 3, 29, 2, 30, {"03:00 CEST"}},
+        {"Europe/Berlin", 3, 29, 2, 0, {"03:00 CEST"}},
+        {"Europe/Berlin", 3, 29, 3, 0, {"03:00 CEST"}},
+        {"Europe/Berlin", 3, 29, 1, 59, {"01:59 CET"}},
+        {"PST8PDT", 3, 8, 2, 30, {"03:00 PDT"}},
+        {"PST8PDT", 3, 8, 2, 59, {"03:00 PDT"}},
+        // Clocks back: a time the clock shows twice fires at its first moment only.
+        {"Europe/Berlin", 10, 25, 2, 30, {"02:30 CEST"}},
+        {"Europe/Berlin", 10, 25, 2, 0, {"02:00 CEST"}},
+        {"Europe/Berlin", 10, 25, 3, 0, {"03:00 CET"}},
+        {"Europe/Berlin", 10, 25, 1, 59, {"01:59 CEST"}},
+        {"PST8PDT", 11, 1, 1, 30, {"01:30 PDT"}},
+        {"PST8PDT", 11, 1, 1, 0, {"01:00 PDT"}},
+        {"PST8PDT", 11, 1, 2, 0, {"02:00 PST"}},
+        // An ordinary day of each zone.
+        {"Europe/Berlin", 7, 1, 2, 30, {"02:30 CEST"}},
+        {"PST8PDT", 1, 15, 0, 0, {"00:00 PST"}},
+    };
+    for (const auto& c : cases) {
+        const ScopedZone zone(c.zone);
+        // The same time daily and monthly (set in January, where it exists) and, where the time
+        // exists on the day itself, as a one-day item, all through the whole pass.
+        const CalendarTime january = At(2026, 1, c.day, c.hour, c.minute);
+        MarvendEventList list;
+        list.AddItem(Repeating(RepeatMode::DailyWeekly, january, january, 1));
+        list.AddItem(Repeating(RepeatMode::Monthly, january, january, 1));
+        const CalendarTime onTheDay = At(2026, c.month, c.day, c.hour, c.minute);
+        if (ToLocal(onTheDay)->hour == c.hour) {
+            list.AddItem(OneDay(onTheDay, "one day"));
+        }
+        list.at(0).m_repeatEvery = 0;
+        list.at(1).m_repeatEvery = 0;
+        RecordingExecutor executor;
+        std::vector<std::string> fired;
+        for (const auto& [minute, shown] : RealMinutesOf(2026, c.month, c.day)) {
+            const std::size_t before = executor.firings.size();
+            RunDuePass(list, minute + 17, false, false, executor);
+            if (executor.firings.size() != before) {
+                EXPECT_EQ(executor.firings.size(), before + list.size()) << c.zone << " " << shown;
+                fired.push_back(shown);
+            }
+        }
+        EXPECT_EQ(fired, c.expected)
+            << c.zone << " " << c.month << "-" << c.day << " " << c.hour << ":" << c.minute;
+    }
 }
 
 TEST(RunIfDue, ItemsWithoutLocalTimesOrIntervalNeverFire) {
