@@ -112,7 +112,11 @@ void EditItemFlow(MainWindowState& state, UiHost& host, const Clock& clock, Sche
     if (listBox == nullptr || listBox->GetCurSel() == ListBoxModel::kNone) {
         return;
     }
-    const int id = ItemIdOfLineData(listBox->GetItemData(listBox->GetCurSel()));
+    // The chosen line, remembered whole: several items may share an identifier, so the line
+    // to replace is this one, not the first line that carries the identifier.
+    const int selection = listBox->GetCurSel();
+    const ListBoxModel::Line chosen = listBox->lines()[static_cast<std::size_t>(selection)];
+    const int id = ItemIdOfLineData(chosen.data);
     MarvendEventList& list = ListOf(state, schedule);
     const MarvendEvent* before = list.FindItem(id);
     if (before == nullptr) {
@@ -133,8 +137,13 @@ void EditItemFlow(MainWindowState& state, UiHost& host, const Clock& clock, Sche
     if (item != nullptr) {
         item->SetFields(*edited);
         if (ListBoxModel* box = ListBoxOf(state, schedule)) {
-            // Found by its data: the line's index may have changed with a refill meanwhile.
-            const int line = LineOfItem(*box, id);
+            // A refill while the dialog was open (a due pass, a group refresh, a new time format)
+            // moves the lines: then the line is found again by its data.
+            const bool stillThere =
+                selection < box->GetCount() &&
+                box->lines()[static_cast<std::size_t>(selection)].data == chosen.data &&
+                box->GetText(selection) == chosen.text;
+            const int line = stillThere ? selection : LineOfItem(*box, id);
             if (line != ListBoxModel::kNone) {
                 box->DeleteString(line);
             }

@@ -105,15 +105,21 @@ QVariant ListBoxAdapter::data(const QModelIndex& index, int role) const {
 }
 
 void ListBoxAdapter::LineInserted(int index) {
+    reshaping_ = true;
     beginInsertRows(QModelIndex(), index, index);
     ++rows_;
     endInsertRows();
+    reshaping_ = false;
+    emit linesReshaped();
 }
 
 void ListBoxAdapter::LineRemoved(int index) {
+    reshaping_ = true;
     beginRemoveRows(QModelIndex(), index, index);
     --rows_;
     endRemoveRows();
+    reshaping_ = false;
+    emit linesReshaped();
 }
 
 void ListBoxAdapter::LineDataChanged(int index) {
@@ -122,9 +128,12 @@ void ListBoxAdapter::LineDataChanged(int index) {
 }
 
 void ListBoxAdapter::ContentReset() {
+    reshaping_ = true;
     beginResetModel();
     rows_ = model_ != nullptr ? model_->GetCount() : 0;
     endResetModel();
+    reshaping_ = false;
+    emit linesReshaped();
 }
 
 void ListBoxAdapter::SelectionChanged(int index) {
@@ -142,6 +151,7 @@ ScheduleListBox::ScheduleListBox(ListBoxModel& model, std::vector<int> columns, 
     setFrameShape(QFrame::Box);
     setItemDelegate(new TabStopDelegate(columns_, this));
     connect(adapter_, &ListBoxAdapter::selectionMoved, this, &ScheduleListBox::ShowSelection);
+    connect(adapter_, &ListBoxAdapter::linesReshaped, this, &ScheduleListBox::ShowModelSelection);
     ShowSelection(model.GetCurSel());
 }
 
@@ -169,7 +179,7 @@ void ScheduleListBox::mouseDoubleClickEvent(QMouseEvent* event) {
 void ScheduleListBox::selectionChanged(const QItemSelection& selected,
                                        const QItemSelection& deselected) {
     QListView::selectionChanged(selected, deselected);
-    if (mirroring_ || !adapter_->attached()) {
+    if (mirroring_ || adapter_->reshaping() || !adapter_->attached()) {
         return;
     }
     const QModelIndexList rows = selectionModel()->selectedRows();
@@ -181,16 +191,30 @@ void ScheduleListBox::selectionChanged(const QItemSelection& selected,
 }
 
 void ScheduleListBox::ShowSelection(int index) {
+    Mirror(index, true);
+}
+
+void ScheduleListBox::ShowModelSelection() {
+    if (adapter_->attached()) {
+        // Lines came or went: the list stays where the user scrolled it.
+        Mirror(adapter_->model().GetCurSel(), false);
+    }
+}
+
+void ScheduleListBox::Mirror(int index, bool scroll) {
     if (mirroring_) {
         return;
     }
     mirroring_ = true;
     if (index == ListBoxModel::kNone) {
         selectionModel()->clearSelection();
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     } else {
         const QModelIndex row = adapter_->index(index);
         selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
-        scrollTo(row);
+        if (scroll) {
+            scrollTo(row);
+        }
     }
     mirroring_ = false;
     emit selectionMoved();

@@ -23,6 +23,9 @@ class ListBoxAdapter final : public QAbstractListModel, public ListBoxListener {
     /// The model is about to go (or is gone): forget it without touching it again.
     void Detach();
     bool attached() const { return model_ != nullptr; }
+    /// Lines are being inserted, removed or reset. What a view does to its selection meanwhile
+    /// (Qt moves it to a neighbouring row) is no choice of the user's.
+    bool reshaping() const { return reshaping_; }
 
     // ListBoxListener
     void LineInserted(int index) override;
@@ -33,15 +36,22 @@ class ListBoxAdapter final : public QAbstractListModel, public ListBoxListener {
 
   signals:
     void selectionMoved(int index);
+    /// Lines were inserted, removed or reset; the views show the model's selection again.
+    void linesReshaped();
 
   private:
     ListBoxModel* model_;
     int rows_ = 0;
+    bool reshaping_ = false;
 };
 
 /// A schedule list box: single selection, lines sorted by the model, tabs expanded at the column
 /// places `columns` (pixels from the line's left edge). Tells when it gets the focus and when it
 /// is double-clicked; the main window forwards both to the core.
+///
+/// The model's selection is the only one: clicks and keys write it, and the view shows it back.
+/// With nothing selected the view has no current line either, so no focus frame marks a line the
+/// user did not choose.
 class ScheduleListBox final : public QListView {
     Q_OBJECT
   public:
@@ -68,6 +78,9 @@ class ScheduleListBox final : public QListView {
 
   private:
     void ShowSelection(int index);
+    void ShowModelSelection();
+    /// Makes the view's selection and current line those of the model's line `index`.
+    void Mirror(int index, bool scroll);
 
     ListBoxAdapter* adapter_;
     std::vector<int> columns_;

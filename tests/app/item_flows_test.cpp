@@ -137,6 +137,22 @@ TEST_F(ItemFlowsTest, AnEditedLineIsFoundByItsDataAfterARefill) {
     EXPECT_THAT(Lines(state.privateListBox), ElementsAre("1 b edited", "0 a"));
 }
 
+TEST_F(ItemFlowsTest, EditReplacesTheSelectedLineWhenItemsShareAnIdentifier) {
+    // A file may hold two items with one identifier; the list finds the first in list order.
+    for (const auto& [hour, text] : {std::pair{9, "b"}, std::pair{8, "a"}}) {
+        auto item = std::make_unique<MarvendEvent>(Fields(hour, 0, text));
+        item->m_id = 3;
+        state.privateList.AppendWithId(std::move(item));
+    }
+    FillListBox(state.privateList, state.privateListBox, state.use24Hour);
+    ASSERT_THAT(Lines(state.privateListBox), ElementsAre("3 a", "3 b"));
+    state.privateListBox.SetCurSel(1);
+    rig.host.editAnswers.push_back(Fields(9, 30, "b edited"));
+    ASSERT_TRUE(rig.core.RunCommand(CommandId::EditItem));
+    EXPECT_EQ(rig.host.editRequests.back().fields.text, "b");
+    EXPECT_THAT(Lines(state.privateListBox), ElementsAre("3 a", "3 b edited"));
+}
+
 TEST_F(ItemFlowsTest, DeleteRemovesTheSelectedLineAndItsItem) {
     AddPrivate(9, 0, "a");
     AddPrivate(11, 0, "b");
