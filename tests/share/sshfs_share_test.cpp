@@ -23,7 +23,8 @@ TEST(SshfsShare, TwoMountsAreTwoViewsOfOneFolder) {
     std::ofstream(first + "/note") << "written on the first";
     EXPECT_EQ(TempDir::ReadFile(second + "/note"), "written on the first");
     EXPECT_EQ(TempDir::ReadFile(share->folder() + "/note"), "written on the first");
-    struct stat one {}, two {};
+    struct stat one {
+    }, two{};
     ASSERT_EQ(::stat(first.c_str(), &one), 0);
     ASSERT_EQ(::stat(second.c_str(), &two), 0);
     EXPECT_NE(one.st_dev, two.st_dev);
