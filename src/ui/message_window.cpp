@@ -11,11 +11,20 @@ MessageWindow* MessageWindow::Open(const QString& text, QWidget* owner) {
     auto* window = new MessageWindow(text, owner);
     window->show();
     window->raise();
+    window->activateWindow();
     return window;
 }
 
-MessageWindow::MessageWindow(const QString& text, QWidget* owner) : QDialog(owner), message_(text) {
+// A top-level window with no parent: a window belonging to the main window would be blocked,
+// and stacked under, by any dialog open on the main window. It goes with its owner all the same.
+MessageWindow::MessageWindow(const QString& text, QWidget* owner)
+    : QDialog(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint),
+      message_(text) {
     setAttribute(Qt::WA_DeleteOnClose);
+    if (owner != nullptr) {
+        connect(owner, &QObject::destroyed, this, [this] { delete this; });
+    }
     setModal(false);
     setWindowTitle(QStringLiteral("Marvend Message"));
     setFont(DialogFont());

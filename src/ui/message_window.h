@@ -8,13 +8,15 @@ class QLabel;
 namespace marvend {
 
 /// The small modeless window a message item shows (and the Edit dialog's Test). It copies its
-/// text, owns itself and deletes itself once closed by OK, Enter, Escape or the close box; any
-/// number can be open at once. Callers beep, create it with `Open` and forget it.
+/// text, owns itself and deletes itself once closed by OK, Enter, Escape or the close box, or
+/// when its owner goes; any number can be open at once. It is a top-level window of its own, so
+/// it comes up above and takes input while a dialog of the owner is open. Callers beep, create
+/// it with `Open` and forget it.
 class MessageWindow final : public QDialog {
     Q_OBJECT
   public:
-    /// Shows a new window over `owner` (the main window) with a copy of `text`; returns it only
-    /// so that tests can look at it.
+    /// Shows a new, active window over `owner` (the main window) with a copy of `text`; returns
+    /// it only so that tests can look at it.
     static MessageWindow* Open(const QString& text, QWidget* owner);
 
     QString message() const { return message_; }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "ui/dialog_units.h"
+#include "ui/window_modal.h"
 
 namespace marvend {
 namespace {
@@ -39,7 +40,7 @@ void AddButtons(QDialog* dialog, const DialogUnits& units, int y) {
 void ShowPlainMessage(QWidget* owner, const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
-    box.exec();
+    RunWindowModal(box);
 }
 
 PasswordSetDialog::PasswordSetDialog(PasswordSetCheck& check, QWidget* owner)

@@ -17,6 +17,7 @@
 #include "ui/message_window.h"
 #include "ui/password_dialogs.h"
 #include "ui/text_codec.h"
+#include "ui/window_modal.h"
 
 namespace marvend {
 namespace {
@@ -82,21 +83,21 @@ void QtUiHost::SetEditDialogServices(Launcher* launcher, ExecutionHost* executio
 
 bool QtUiHost::AskYesNo(std::string_view caption, std::string_view text) {
     QMessageBox box(QMessageBox::Question, Text(caption), Text(text),
-                    QMessageBox::Yes | QMessageBox::No, &window_);
+                    QMessageBox::Yes | QMessageBox::No, DialogOwner(&window_));
     box.setDefaultButton(QMessageBox::Yes);
     box.setTextFormat(Qt::PlainText);
-    return box.exec() != QMessageBox::No;
+    return RunWindowModal(box) != QMessageBox::No;
 }
 
 void QtUiHost::ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) {
-    QMessageBox box(ToQtIcon(icon), Text(caption), Text(text), QMessageBox::Ok, &window_);
+    QMessageBox box(ToQtIcon(icon), Text(caption), Text(text), QMessageBox::Ok,
+                    DialogOwner(&window_));
     box.setTextFormat(Qt::PlainText);
-    box.exec();
+    RunWindowModal(box);
 }
 
 std::optional<std::string> QtUiHost::RunFileDialog(const FileDialogRequest& request) {
-    QWidget* owner = QApplication::activeModalWidget();
-    QFileDialog dialog(owner != nullptr ? owner : &window_, Text(request.title));
+    QFileDialog dialog(DialogOwner(&window_), Text(request.title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilters(QtNameFilters(request.filter));
     const QString extension = Text(request.defaultExtension);
@@ -112,7 +113,7 @@ std::optional<std::string> QtUiHost::RunFileDialog(const FileDialogRequest& requ
         dialog.setDefaultSuffix(extension);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
     }
-    while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+    while (RunWindowModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         QString chosen = dialog.selectedFiles().first();
         if (request.kind == FileDialogKind::Open && !QFileInfo::exists(chosen) &&
             QFileInfo(chosen).suffix().isEmpty() && !extension.isEmpty()) {
@@ -135,7 +136,7 @@ std::optional<std::string> QtUiHost::RunFileDialog(const FileDialogRequest& requ
 
 std::optional<EventFields> QtUiHost::RunEditItemDialog(const EditItemRequest& request) {
     EventDialog dialog(request, editServices_, &window_);
-    if (dialog.exec() != QDialog::Accepted) {
+    if (RunWindowModal(dialog) != QDialog::Accepted) {
         return std::nullopt;
     }
     return dialog.result();
@@ -143,12 +144,12 @@ std::optional<EventFields> QtUiHost::RunEditItemDialog(const EditItemRequest& re
 
 bool QtUiHost::RunPasswordSetDialog(PasswordSetCheck& check) {
     PasswordSetDialog dialog(check, &window_);
-    return dialog.exec() == QDialog::Accepted;
+    return RunWindowModal(dialog) == QDialog::Accepted;
 }
 
 bool QtUiHost::RunPasswordDialog(PasswordCheck& check) {
     PasswordDialog dialog(check, &window_);
-    return dialog.exec() == QDialog::Accepted;
+    return RunWindowModal(dialog) == QDialog::Accepted;
 }
 
 std::optional<LogicalFont> QtUiHost::RunFontDialog(const LogicalFont& initial,
@@ -161,7 +162,7 @@ std::optional<LogicalFont> QtUiHost::RunFontDialog(const LogicalFont& initial,
     for (QGroupBox* box : dialog.findChildren<QGroupBox*>()) {
         box->hide();
     }
-    if (dialog.exec() != QDialog::Accepted) {
+    if (RunWindowModal(dialog) != QDialog::Accepted) {
         return std::nullopt;
     }
     const QScreen* screen = window_.screen();
@@ -171,7 +172,7 @@ std::optional<LogicalFont> QtUiHost::RunFontDialog(const LogicalFont& initial,
 
 void QtUiHost::ShowAbout() {
     AboutDialog about(&window_);
-    about.exec();
+    RunWindowModal(about);
 }
 
 void QtUiHost::OpenHelpIndex() {
