@@ -9,11 +9,12 @@
 namespace marvend {
 
 /// A UI host for benchmarks: answers Yes, cancels every dialog, shows nothing and counts the
-/// message boxes it was asked for.
+/// message boxes and notices it was asked for.
 class QuietHost final : public UiHost {
   public:
     bool AskYesNo(std::string_view, std::string_view) override { return true; }
     void ShowMessage(std::string_view, std::string_view, MessageIcon) override { ++messages; }
+    void ShowNotice(std::string_view, std::string_view, MessageIcon) override { ++messages; }
     std::string ApplicationName() const override { return "marvend"; }
     std::optional<std::string> RunFileDialog(const FileDialogRequest&) override { return {}; }
     std::optional<EventFields> RunEditItemDialog(const EditItemRequest&) override { return {}; }

@@ -56,8 +56,8 @@ void MainWindowCore::ShowMessageWindow(const std::string& text) {
     host_.ShowMessageWindow(text);
 }
 
-void MainWindowCore::ShowErrorBox(const std::string& caption, const std::string& text) {
-    host_.ShowMessage(caption, text, MessageIcon::Stop);
+void MainWindowCore::ShowErrorNotice(const std::string& caption, const std::string& text) {
+    host_.ShowNotice(caption, text, MessageIcon::Stop);
 }
 
 void MainWindowCore::ReportSettingsWrite(const WriteStatus& status) {

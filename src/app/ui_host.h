@@ -104,6 +104,9 @@ class UiHost {
     virtual bool AskYesNo(std::string_view caption, std::string_view text) = 0;
     /// A modal message box with one OK button.
     virtual void ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) = 0;
+    /// A modeless notice with one OK button: shown and left, returns at once. Everything raised
+    /// from a pass or a group refresh is a notice, so the clock never waits for a person.
+    virtual void ShowNotice(std::string_view caption, std::string_view text, MessageIcon icon) = 0;
     /// The application's name (the program file's name without directory and extension): the
     /// caption of the Edit dialog's checks and of the generic failure report.
     virtual std::string ApplicationName() const = 0;

@@ -166,7 +166,7 @@ std::optional<MinuteRule> MinuteRuleOf(const MarvendEvent& item) {
         return rule;
     }
     const auto& until = item.UntilParts();
-    if (!until || item.m_repeatMinutes == 0) {
+    if (item.m_repeatEvery != 1 || !until || item.m_repeatMinutes == 0) {
         return std::nullopt;  // the due pass finds such an item never due
     }
     rule.repeats = true;

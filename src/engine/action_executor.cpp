@@ -54,8 +54,8 @@ void ActionExecutor::ReportLogFailure(CalendarTime now, const std::string& reaso
         return;
     }
     lastLogFailureMinute_ = minute;
-    host_.ShowErrorBox(std::string(kLogErrorCaption),
-                       "The log file " + logPath_ + " could not be written: " + reason);
+    host_.ShowErrorNotice(std::string(kLogErrorCaption),
+                          "The log file " + logPath_ + " could not be written: " + reason);
 }
 
 void ActionExecutor::RequestPower(ActionKind kind) {
@@ -66,9 +66,10 @@ void ActionExecutor::RequestPower(ActionKind kind) {
     const bool reboot = kind == ActionKind::RebootSystem;
     const PowerResult result = reboot ? power_.Reboot() : power_.EndSession();
     if (!result.ok) {
-        errors_ << "marvend: " << (reboot ? "restarting the computer" : "ending the session")
-                << " failed: " << result.message << '\n';
+        const std::string what = reboot ? "Restarting the computer" : "Ending the session";
+        errors_ << "marvend: " << what << " failed: " << result.message << '\n';
         errors_.flush();
+        host_.ShowErrorNotice(std::string(kLogErrorCaption), what + " failed: " + result.message);
     }
 }
 

@@ -88,6 +88,11 @@ bool IsDue(const MarvendEvent& item, DueMinute& minute) {
     if (item.m_repeatEvery == 0) {
         return minute.FixedTimeDue(start->hour, start->minute);
     }
+    // Only the 0 and 1 branches make an item due; any other value, read from a file, is shown as
+    // not repeating and so never fires.
+    if (item.m_repeatEvery != 1) {
+        return false;
+    }
     const auto& until = item.UntilParts();
     // Only the dialog guarantees an interval of at least one minute; an item read from a file with
     // an interval of 0 is never due rather than dividing by zero.

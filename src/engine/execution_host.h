@@ -5,7 +5,7 @@
 namespace marvend {
 
 /// What carrying out items needs from the program around it: the beep, the message window,
-/// an error box and the program's own end-of-session questions. The main window state
+/// an error notice and the program's own end-of-session questions. The main window state
 /// implements it; tests use a scripted fake.
 class ExecutionHost {
   public:
@@ -18,8 +18,9 @@ class ExecutionHost {
     /// and returns at once; the window lives on by itself until the user closes it.
     virtual void ShowMessageWindow(const std::string& text) = 0;
 
-    /// A message box with the stop icon and an OK button. Modal; timer ticks go on meanwhile.
-    virtual void ShowErrorBox(const std::string& caption, const std::string& text) = 0;
+    /// A notice with the stop icon and an OK button. Modeless: shown and left, returns at once,
+    /// so the pass goes on and later minutes are not held up.
+    virtual void ShowErrorNotice(const std::string& caption, const std::string& text) = 0;
 
     /// The program's own end-of-session questions (unsaved schedules), asked before a restart or
     /// reboot request as the desktop would ask every program. True when the session may end.

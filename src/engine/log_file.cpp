@@ -56,7 +56,13 @@ std::string LogPathIn(std::string_view directory) {
 
 std::string LogLines(CalendarTime now, std::string_view commandText, LaunchResult result) {
     std::string lines = Format(now, "%m/%d %H:%M ");
-    lines += commandText;
+    // The log is CR LF throughout: a bare line feed inside the text gets its carriage return.
+    for (std::size_t i = 0; i < commandText.size(); ++i) {
+        if (commandText[i] == '\n' && (i == 0 || commandText[i - 1] != '\r')) {
+            lines += '\r';
+        }
+        lines += commandText[i];
+    }
     lines += kLineEnd;
     if (!LaunchSucceeded(result)) {
         lines += LaunchErrorText(result);

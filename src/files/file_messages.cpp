@@ -6,6 +6,10 @@ void ShowFileError(UiHost& host, std::string_view text) {
     host.ShowMessage(kFileErrorCaption, text, MessageIcon::None);
 }
 
+void ShowFileNotice(UiHost& host, std::string_view text) {
+    host.ShowNotice(kFileErrorCaption, text, MessageIcon::None);
+}
+
 void ReportFailedCommand(UiHost& host, std::string_view detail) {
     host.ShowMessage(host.ApplicationName(), detail, MessageIcon::Stop);
 }

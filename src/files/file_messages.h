@@ -26,6 +26,8 @@ inline constexpr std::string_view kErrorRefreshingGroupFile =
 
 /// A file error: caption "File error", one OK button, no icon.
 void ShowFileError(UiHost& host, std::string_view text);
+/// The same, as a modeless notice: what the group refresh raises from the clock tick.
+void ShowFileNotice(UiHost& host, std::string_view text);
 
 /// The generic report of a command that failed while writing: a stop icon and an OK button,
 /// captioned with the application's name, with the system's account of what went wrong.

@@ -22,10 +22,10 @@ void GroupFileCommands::RefreshGroupFile() {
     const std::optional<GroupFileStamp> found = StampOfPath(state_.groupFile);
     if (!found) {
         // The file or its share is gone: say so once, not every refresh minute, and keep the
-        // items in memory. The flag is set before the message, whose modal loop goes on ticking.
+        // items in memory.
         if (!state_.groupFileMissingReported) {
             state_.groupFileMissingReported = true;
-            ShowFileError(host_, kCannotOpenGroupFileForRefresh);
+            ShowFileNotice(host_, kCannotOpenGroupFileForRefresh);
         }
         return;
     }
@@ -46,14 +46,14 @@ void GroupFileCommands::RefreshGroupFile() {
     }
     if (read.result.status == ScheduleReadStatus::CannotOpen) {
         state_.groupFileMissingReported = true;
-        ShowFileError(host_, kCannotOpenGroupFileForRefresh);
+        ShowFileNotice(host_, kCannotOpenGroupFileForRefresh);
         return;
     }
     if (!read.result.ok()) {
         // Nothing in memory was touched by the failed read: answering No to CloseGroup's question
         // keeps group mode with its items and password as they were.
         CloseGroup();
-        ShowFileError(host_, kErrorRefreshingGroupFile);
+        ShowFileNotice(host_, kErrorRefreshingGroupFile);
         return;
     }
     state_.groupList = std::move(read.result.file.list);

@@ -96,6 +96,19 @@ void QtUiHost::ShowMessage(std::string_view caption, std::string_view text, Mess
     RunWindowModal(box);
 }
 
+void QtUiHost::ShowNotice(std::string_view caption, std::string_view text, MessageIcon icon) {
+    // Shown and left: it deletes itself when closed, and nothing waits for the answer. Like a
+    // message window it is a top-level window of its own, so no open dialog blocks or covers it.
+    auto* box = new QMessageBox(ToQtIcon(icon), Text(caption), Text(text), QMessageBox::Ok);
+    QObject::connect(&window_, &QObject::destroyed, box, [box] { delete box; });
+    box->setObjectName(QStringLiteral("marvendNotice"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->setTextFormat(Qt::PlainText);
+    box->show();
+    box->raise();
+}
+
 std::optional<std::string> QtUiHost::RunFileDialog(const FileDialogRequest& request) {
     QFileDialog dialog(DialogOwner(&window_), Text(request.title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -23,6 +23,7 @@ class QtUiHost final : public UiHost {
 
     bool AskYesNo(std::string_view caption, std::string_view text) override;
     void ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) override;
+    void ShowNotice(std::string_view caption, std::string_view text, MessageIcon icon) override;
     std::string ApplicationName() const override { return applicationName_; }
 
     std::optional<std::string> RunFileDialog(const FileDialogRequest& request) override;

@@ -97,7 +97,7 @@ TEST_F(ActionExecutorTest, UnwritableLogIsReportedOncePerMinuteAndThePassGoesOn)
     EXPECT_EQ(launcher.calls[2].commandText, "group item");
     EXPECT_TRUE(list.empty()) << "every fired item is removed despite the log";
     const std::vector<std::string> expected = {
-        "error:Marvend|The log file " + logPath + " could not be written: Not a directory", "beep",
+        "notice:Marvend|The log file " + logPath + " could not be written: Not a directory", "beep",
         "message:between"};
     EXPECT_EQ(host.events, expected);
 
@@ -138,12 +138,12 @@ TEST_F(ActionExecutorTest, RestartAndRebootAskFirstAndGoOnWhenRefusedOrFailed) {
          true,
          false,
          {"reboot"},
-         "marvend: restarting the computer failed: no bus\n"},
+         "marvend: Restarting the computer failed: no bus\n"},
         {ActionKind::RestartWindows,
          true,
          false,
          {"end session"},
-         "marvend: ending the session failed: no bus\n"},
+         "marvend: Ending the session failed: no bus\n"},
     };
     for (const auto& c : cases) {
         FakeExecutionHost caseHost;
@@ -160,7 +160,14 @@ TEST_F(ActionExecutorTest, RestartAndRebootAskFirstAndGoOnWhenRefusedOrFailed) {
 
         RunDuePass(list, Tick(), true, false, executor);
 
-        EXPECT_EQ(caseHost.events, std::vector<std::string>{"query"});
+        std::vector<std::string> expected = {"query"};
+        if (!c.powerOk && c.mayEnd) {
+            // A failure is told in a notice, which holds nothing up.
+            const char* what = c.kind == ActionKind::RebootSystem ? "Restarting the computer"
+                                                                  : "Ending the session";
+            expected.push_back(std::string("notice:Marvend|") + what + " failed: no bus");
+        }
+        EXPECT_EQ(caseHost.events, expected);
         EXPECT_EQ(casePower.requests, c.requests);
         EXPECT_EQ(caseErrors.str(), c.error);
         EXPECT_EQ(caseLauncher.calls.size(), 1u) << "the pass goes on with the next item";

@@ -211,6 +211,16 @@ TEST(RunIfDue, ItemsWithoutLocalTimesOrIntervalNeverFire) {
     EXPECT_TRUE(executor.firings.empty());
 }
 
+TEST(RunIfDue, RepeatEveryOtherThanZeroOrOneIsNeverDue) {
+    // Shown as not repeating, so it never fires either: not in its start minute, not in a window.
+    for (std::uint16_t every : {2, 7, 0xFFFF}) {
+        auto item =
+            Repeating(RepeatMode::DailyWeekly, At(1993, 1, 1, 9, 0), At(1993, 1, 1, 10, 0), 5);
+        item->m_repeatEvery = every;
+        EXPECT_TRUE(DueMinutes(*item, 1993, 3, 5).empty()) << every;
+    }
+}
+
 TEST(RunIfDue, OnlyUnrepeatedOneDayItemsReportThemselvesFinished) {
     const CalendarTime now = At(1993, 3, 5, 9, 0);
     RecordingExecutor executor;

@@ -25,6 +25,9 @@ TEST(LogLinesTest, TickTimeTextAndErrorLineWithCrLf) {
     EXPECT_EQ(LogLines(Tick(), "clock", 33), "03/05 14:07 clock\r\n");
     // The evening uses the 24-hour clock whatever the display setting.
     EXPECT_EQ(LogLines(FromLocal(1993, 12, 31, 23, 59, 0), "", 32), "12/31 23:59 \r\n");
+    // Line breaks inside the text are CR LF too; one already CR LF gets no second CR.
+    EXPECT_EQ(LogLines(Tick(), "a\nb\r\nc\n", 33), "03/05 14:07 a\r\nb\r\nc\r\n\r\n");
+    EXPECT_EQ(LogLines(Tick(), "\nx", 33), "03/05 14:07 \r\nx\r\n");
 }
 
 TEST(AppendToLogTest, AppendsAndCreatesTheDirectory) {

@@ -88,12 +88,17 @@ inline std::string FileError(std::string_view text) {
     return "message:File error|" + std::string(text);
 }
 
-/// The questions, message boxes and file dialogs, in the order they were shown.
+/// The notice event the scripted host records for a file error raised by the group refresh.
+inline std::string FileNotice(std::string_view text) {
+    return "notice:File error|" + std::string(text);
+}
+
+/// The questions, message boxes, notices and file dialogs, in the order they were shown.
 inline std::vector<std::string> Shown(const ScriptedUiHost& host) {
     std::vector<std::string> shown;
     for (const auto& event : host.events) {
         if (event.rfind("ask:", 0) == 0 || event.rfind("message:", 0) == 0 ||
-            event.rfind("file:", 0) == 0) {
+            event.rfind("notice:", 0) == 0 || event.rfind("file:", 0) == 0) {
             shown.push_back(event);
         }
     }

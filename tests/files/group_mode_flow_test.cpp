@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,10 +68,57 @@ TEST(GroupModeFlow, AnotherWorkstationsSaveArrivesAtTheNextRefreshMinute) {
     EXPECT_FALSE(reader.state.groupMode);
     EXPECT_FALSE(reader.state.groupListBox);
     EXPECT_EQ(reader.host.Dialogue(),
-              Strings{FileError("Error refreshing group file - Exiting Group Mode")});
+              Strings{FileNotice("Error refreshing group file - Exiting Group Mode")});
     // Its group items no longer fire.
     EXPECT_EQ(reader.executor.Texts(), Strings{"meeting"});
     EXPECT_TRUE(writer.host.Dialogue().empty());
+}
+
+/// Records each firing with the clock's minute at the moment it was carried out, so a pass that
+/// ran late shows up however its own time reads.
+class WallClockExecutor final : public ItemExecutor {
+  public:
+    explicit WallClockExecutor(const Clock& clock) : clock_(clock) {}
+    void CarryOut(const MarvendEvent& item, CalendarTime, bool) override {
+        firings.push_back(Format(clock_.Now(), "%H:%M") + " " + item.m_text);
+    }
+    Strings firings;
+
+  private:
+    const Clock& clock_;
+};
+
+// The share goes away overnight and nobody answers: the refresh notice stays open, and every
+// later minute's item still fires in its own minute.
+TEST(GroupModeFlow, AnOpenRefreshNoticeHoldsNoMinuteBack) {
+    TempDir share;
+    const std::string path = share / "GROUP.MVD";
+    WriteBytes(path, ScheduleBytes(ScheduleKind::GroupKind, {"shared"}, "form"));
+    Desk desk("[Settings]\nGroupRefreshRate=1\n", {path});
+    WallClockExecutor executor(desk.clock);
+    desk.core.Attach(executor, desk.files);
+    desk.host.events.clear();
+    Strings expected;
+    for (int minute = 1; minute <= 5; ++minute) {
+        EventFields fields = ItemFields("job " + std::to_string(minute));
+        fields.start = FromLocal(1993, 7, 4, 10, minute, 0);
+        desk.state.privateList.AddItem(std::make_unique<MarvendEvent>(fields));
+        expected.push_back("10:0" + std::to_string(minute) + " job " + std::to_string(minute));
+    }
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    // Were anything to wait for an answer, the person would come back only after 10:05.
+    desk.host.duringModal = [&] {
+        for (int minute = 2; minute <= 5; ++minute) {
+            desk.TickAt(10, minute);
+        }
+    };
+
+    for (int minute = 1; minute <= 5; ++minute) {
+        desk.TickAt(10, minute);
+    }
+    EXPECT_EQ(executor.firings, expected);
+    EXPECT_EQ(desk.host.Dialogue(), Strings{FileNotice("Cannot open group file for refresh")});
+    EXPECT_TRUE(desk.state.groupMode);
 }
 
 }  // namespace

@@ -21,8 +21,9 @@ namespace {
 using namespace file_flow;
 using Strings = std::vector<std::string>;
 
-const std::string kRefreshOpenError = FileError("Cannot open group file for refresh");
-const std::string kRefreshReadError = FileError("Error refreshing group file - Exiting Group Mode");
+const std::string kRefreshOpenError = FileNotice("Cannot open group file for refresh");
+const std::string kRefreshReadError =
+    FileNotice("Error refreshing group file - Exiting Group Mode");
 
 // Two workstations with one group file open: `writer` is the supervisor who changes it, `reader`
 // only refreshes.

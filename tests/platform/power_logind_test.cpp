@@ -81,10 +81,11 @@ TEST(SystemPowerTest, ACommandThatCannotStartIsReportedAndThePassGoesOn) {
 
     RunDuePass(list, now, false, false, executor);
 
-    EXPECT_EQ(errors.str(), "marvend: restarting the computer failed: the command \"" +
-                                dir / "missing-reboot" +
-                                "\" could not be started: Error: code 2\n");
-    EXPECT_EQ(host.events, (std::vector<std::string>{"query", "beep", "message:"}));
+    const std::string failure = "Restarting the computer failed: the command \"" +
+                                dir / "missing-reboot" + "\" could not be started: Error: code 2";
+    EXPECT_EQ(errors.str(), "marvend: " + failure + "\n");
+    EXPECT_EQ(host.events,
+              (std::vector<std::string>{"query", "notice:Marvend|" + failure, "beep", "message:"}));
 }
 
 }  // namespace

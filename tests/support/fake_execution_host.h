@@ -9,7 +9,7 @@
 namespace marvend {
 
 /// Records what carrying out items asked of the program, in one ordered list of events
-/// ("beep", "message:<text>", "error:<caption>|<text>", "query"), and answers the
+/// ("beep", "message:<text>", "notice:<caption>|<text>", "query"), and answers the
 /// end-of-session question from a queue (true once the queue is empty).
 class FakeExecutionHost : public ExecutionHost {
   public:
@@ -17,8 +17,8 @@ class FakeExecutionHost : public ExecutionHost {
     void ShowMessageWindow(const std::string& text) override {
         events.push_back("message:" + text);
     }
-    void ShowErrorBox(const std::string& caption, const std::string& text) override {
-        events.push_back("error:" + caption + "|" + text);
+    void ShowErrorNotice(const std::string& caption, const std::string& text) override {
+        events.push_back("notice:" + caption + "|" + text);
     }
     bool QueryEndSession() override {
         events.push_back("query");

@@ -43,6 +43,12 @@ void ScriptedUiHost::ShowMessage(std::string_view caption, std::string_view text
     Modal();
 }
 
+void ScriptedUiHost::ShowNotice(std::string_view caption, std::string_view text, MessageIcon icon) {
+    // Modeless: nothing runs "inside" it, the caller goes on at once.
+    events.push_back("notice:" + std::string(caption) + "|" + std::string(text));
+    lastNoticeIcon = icon;
+}
+
 std::optional<std::string> ScriptedUiHost::RunFileDialog(const FileDialogRequest& request) {
     events.push_back("file:" + request.title);
     fileRequests.push_back(request);
@@ -171,7 +177,8 @@ std::vector<std::string> ScriptedUiHost::EventsStartingWith(std::string_view pre
 std::vector<std::string> ScriptedUiHost::Dialogue() const {
     std::vector<std::string> found;
     for (const auto& event : events) {
-        if (event.starts_with("ask:") || event.starts_with("message:")) {
+        if (event.starts_with("ask:") || event.starts_with("message:") ||
+            event.starts_with("notice:")) {
             found.push_back(event);
         }
     }

@@ -17,6 +17,7 @@ namespace marvend {
 ///
 /// Recorded events:
 ///   "ask:<caption>|<text>", "message:<caption>|<text>" (icon in `lastMessageIcon`),
+///   "notice:<caption>|<text>" (modeless: recorded and left open; icon in `lastNoticeIcon`),
 ///   "file:<title>", "edit:add" / "edit:edit", "password-set", "password", "font:<style>",
 ///   "about", "help", "beep", "message-window:<text>", "title:<text>", "redraw-icon",
 ///   "place:<l>,<t>,<r>,<b>", "end-program", "timer:<seconds>", "timer-stop",
@@ -31,6 +32,7 @@ class ScriptedUiHost : public UiHost {
 
     bool AskYesNo(std::string_view caption, std::string_view text) override;
     void ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) override;
+    void ShowNotice(std::string_view caption, std::string_view text, MessageIcon icon) override;
     std::string ApplicationName() const override { return applicationName; }
 
     std::optional<std::string> RunFileDialog(const FileDialogRequest& request) override;
@@ -62,7 +64,8 @@ class ScriptedUiHost : public UiHost {
 
     /// The recorded events whose text begins with `prefix`, in order.
     std::vector<std::string> EventsStartingWith(std::string_view prefix) const;
-    /// Every question and message box, in order (the "ask:" and "message:" events).
+    /// Every question, message box and notice, in order (the "ask:", "message:" and "notice:"
+    /// events).
     std::vector<std::string> Dialogue() const;
     /// True when every queue of answers has been used up.
     bool AllAnswersUsed() const;
@@ -93,6 +96,7 @@ class ScriptedUiHost : public UiHost {
     std::vector<EditItemRequest> editRequests;
     std::vector<FileDialogRequest> fileRequests;
     MessageIcon lastMessageIcon = MessageIcon::None;
+    MessageIcon lastNoticeIcon = MessageIcon::None;
     std::string title;
     int stateChanges = 0;
     bool timerRunning = false;
