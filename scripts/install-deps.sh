@@ -15,6 +15,8 @@ packages=(
     dbus-daemon
     # the network share tests: an sshd of their own and sshfs mounts
     openssh-server sshfs
+    # the real program driven with mouse and keys: a window manager, xdotool and AT-SPI
+    openbox xdotool python3-gi gir1.2-atspi-2.0 at-spi2-core
 )
 
 missing=()
