@@ -13,7 +13,7 @@ seconds=${MARVEND_FUZZ_SECONDS:-60}
 
 clang --version | head -n 1
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DMARVEND_FUZZ=ON -DMARVEND_CORE_ONLY=ON -DMARVEND_BENCH=OFF \
+    -DMARVEND_FUZZ=ON -DMARVEND_CORE_ONLY=ON -DMARVEND_BENCH=OFF -DMARVEND_WERROR=ON \
     -DMARVEND_SANITIZE=address,undefined -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
 
 fuzzers=()

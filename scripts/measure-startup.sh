@@ -6,13 +6,26 @@
 #   - resident memory (VmRSS) two seconds after the window is shown, empty schedule;
 #   - CPU time (user + system) used while idle for IDLE_SECONDS (default 600), both programs idle
 #     side by side.
-# Usage: scripts/measure-startup.sh [IDLE_SECONDS]
+# Usage: scripts/measure-startup.sh [-b BUILD_DIR] [IDLE_SECONDS]
+# With -b the programs of that existing build directory (configured with -DBUILD_TESTING=ON) are
+# measured and nothing is built; without it they are built in build/ (or $MARVEND_BUILD_DIR).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+given_build=
+if [ "${1:-}" = -b ]; then
+    [ $# -ge 2 ] || { echo "usage: $0 [-b BUILD_DIR] [IDLE_SECONDS]" >&2; exit 2; }
+    given_build=$(realpath "$2")
+    shift 2
+fi
 idle=${1:-600}
-build=${MARVEND_BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j 2 --target marvend marvend_minimal_widgets marvend_sample_schedule >/dev/null
+cd "$(dirname "$0")/.."
+if [ -n "$given_build" ]; then
+    build=$given_build
+else
+    build=${MARVEND_BUILD_DIR:-build}
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
+    cmake --build "$build" -j 2 --target marvend marvend_minimal_widgets marvend_sample_schedule \
+        >/dev/null
+fi
 
 marvend_bin=$build/src/ui/marvend
 minimal_bin=$build/tests/ui/marvend_minimal_widgets
@@ -27,6 +40,9 @@ export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$work/run"
 ticks=$(getconf CLK_TCK)
+for program in "$marvend_bin" "$minimal_bin" "$build/tests/ui/marvend_sample_schedule"; do
+    [ -x "$program" ] || { echo "$program is missing: build with -DBUILD_TESTING=ON" >&2; exit 1; }
+done
 
 "$build/tests/ui/marvend_sample_schedule" "$work/big.mvd" 32762
 

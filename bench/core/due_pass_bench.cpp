@@ -108,7 +108,8 @@ void BM_AddItemToFullestList(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_AddItemToFullestList)->Unit(benchmark::kMicrosecond);
+// The untimed clean-up walks the whole list, so a fixed number of rounds keeps the run short.
+BENCHMARK(BM_AddItemToFullestList)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 }  // namespace
 }  // namespace marvend

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "app/edit_item_rules.h"
+#include "cli/local_minute_text.h"
 
 namespace marvend {
 
@@ -33,8 +34,8 @@ std::optional<std::uint8_t> ParseWeekdayNames(std::string_view names, std::strin
             ++day;
         }
         if (day == kDayNames.size()) {
-            message = "\"" + std::string(names.substr(at, comma - at)) +
-                      "\" is not a day name (Sun, Mon, Tue, Wed, Thu, Fri, Sat)";
+            message = Quoted(names.substr(at, comma - at)) +
+                      " is not a day name (Sun, Mon, Tue, Wed, Thu, Fri, Sat)";
             return std::nullopt;
         }
         bits = static_cast<std::uint8_t>(bits | (1u << day));

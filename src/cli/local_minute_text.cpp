@@ -25,8 +25,17 @@ int DaysInMonth(int year, int month) {
 
 }  // namespace
 
+std::string Quoted(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
 std::optional<CalendarTime> ParseLocalMinute(std::string_view text, std::string& message) {
-    const std::string quoted = "\"" + std::string(text) + "\"";
+    const std::string quoted = Quoted(text);
     int year = 0;
     int month = 0;
     int day = 0;

@@ -8,6 +8,10 @@
 
 namespace marvend {
 
+/// `text` in double quotes, for messages. (Built by appending: gcc 12 at -O3 warns falsely about
+/// overlapping copies in `"\"" + std::string(text)`.)
+std::string Quoted(std::string_view text);
+
 /// The moment of a local minute written "YYYY-MM-DD HH:MM" (digits exactly so, a real calendar
 /// date, a time from 00:00 to 23:59). None, with `message` set, for any other text, a minute that
 /// the local zone skips, or a moment outside the range of schedule times.

@@ -73,12 +73,22 @@ CreateStatus MarvendApp::Create(const std::vector<std::string>& arguments) {
 }
 
 QString FindHelpIndex() {
-    const QString installed = QDir(QCoreApplication::applicationDirPath())
-                                  .filePath(QStringLiteral("../share/marvend/help/index.html"));
-    if (QFileInfo::exists(installed)) {
-        return QFileInfo(installed).canonicalFilePath();
+    const QString index = QStringLiteral("index.html");
+    const QByteArray fromEnvironment = qgetenv("MARVEND_HELP_DIR");
+    const QDir programDirectory(QCoreApplication::applicationDirPath());
+    const QString candidates[] = {
+        fromEnvironment.isEmpty() ? QString()
+                                  : QDir(QString::fromLocal8Bit(fromEnvironment)).filePath(index),
+        programDirectory.filePath(QStringLiteral(MARVEND_HELP_FROM_BINDIR "/index.html")),
+        programDirectory.filePath(QStringLiteral("help/index.html")),
+    };
+    for (const QString& candidate : candidates) {
+        if (!candidate.isEmpty() && QFileInfo::exists(candidate)) {
+            return QFileInfo(candidate).canonicalFilePath();
+        }
     }
-    return QStringLiteral(MARVEND_SOURCE_HELP_DIR "/index.html");
+    // Nothing found: the installed place, so that a failure to open it names where help belongs.
+    return QDir::cleanPath(candidates[1]);
 }
 
 int RunMarvend(int argc, char** argv) {

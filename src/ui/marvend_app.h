@@ -66,8 +66,9 @@ class MarvendApp {
     std::unique_ptr<ScheduleFileCommands> files_;
 };
 
-/// The help pages' index: installed beside the program (../share/marvend/help), or the source
-/// tree's when run from a build directory.
+/// The help pages' index: in $MARVEND_HELP_DIR when that is set, else where the pages are installed
+/// relative to the program (../share/marvend/help), else in help/ next to the program (a build
+/// directory).
 QString FindHelpIndex();
 
 /// The body of `marvend`'s main: the single-instance check, the dialog look, the program and its
