@@ -17,6 +17,8 @@ packages=(
     openssh-server sshfs
     # the real program driven with mouse and keys: a window manager, xdotool and AT-SPI
     openbox xdotool python3-gi gir1.2-atspi-2.0 at-spi2-core
+    # checking the install files: desktop entry, AppStream, file type, manual pages
+    desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db
 )
 
 missing=()

@@ -22,7 +22,7 @@ if [ -n "$given_build" ]; then
     build=$given_build
 else
     build=${MARVEND_BUILD_DIR:-build}
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
     cmake --build "$build" -j 2 --target marvend marvend_minimal_widgets marvend_sample_schedule \
         >/dev/null
 fi

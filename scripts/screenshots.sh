@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 build=${MARVEND_BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${MARVEND_BUILD_TYPE:-RelWithDebInfo}" \
+    -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target marvend_screenshots
 mkdir -p docs
 runtime=$(mktemp -d)
