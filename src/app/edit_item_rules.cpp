@@ -189,6 +189,7 @@ void ApplyEnablingRule(EditItemClick click, const EditItemForm& form, EditItemEn
 std::string_view EditItemProblemText(EditItemProblem problem) {
     switch (problem) {
         case EditItemProblem::InvalidDate:
+        case EditItemProblem::DateOutOfRange:
             return "Invalid Date";
         case EditItemProblem::InvalidTime:
             return "Invalid Time";
@@ -200,6 +201,14 @@ std::string_view EditItemProblemText(EditItemProblem problem) {
             break;
     }
     return "Invalid repeat interval";
+}
+
+std::string_view EditItemProblemReason(EditItemProblem problem) {
+    // A schedule file stores times as signed 32-bit seconds since 1970 (-1 meaning none).
+    return problem == EditItemProblem::DateOutOfRange
+               ? "a schedule file holds only times from 1 January 1970 to 19 January 2038, "
+                 "03:14 UTC"
+               : "";
 }
 
 std::optional<std::uint16_t> ReadRepeatInterval(std::string_view text) {
@@ -227,12 +236,19 @@ std::optional<std::uint16_t> ReadRepeatInterval(std::string_view text) {
 }
 
 EditItemOkResult CheckEditItemForm(const EditItemForm& form, const EventFields& previous) {
-    EditItemOkResult result;
     const auto date = ParseDateEntry(Entry(form.date));
     if (!date) {
+        EditItemOkResult result;
         result.problem = EditItemProblem::InvalidDate;
         return result;
     }
+    return CheckEditItemFormOn({FullYearOfCentury(date->year), date->month, date->day}, form,
+                               previous);
+}
+
+EditItemOkResult CheckEditItemFormOn(const FullDate& date, const EditItemForm& form,
+                                     const EventFields& previous) {
+    EditItemOkResult result;
     const auto start = ParseTimeEntry(Entry(form.startTime));
     if (!start) {
         result.problem = EditItemProblem::InvalidTime;
@@ -259,12 +275,11 @@ EditItemOkResult CheckEditItemForm(const EditItemForm& form, const EventFields& 
     }
 
     EventFields& fields = result.fields;
-    const int year = FullYearOfCentury(date->year);
-    fields.start = FromLocal(year, date->month, date->day, start->hour, start->minute, 0);
+    fields.start = FromLocal(date.year, date.month, date.day, start->hour, start->minute, 0);
     fields.repeatEvery = form.repeatEvery ? 1 : 0;
     if (form.repeatEvery) {
         fields.repeatMinutes = interval;
-        fields.until = FromLocal(year, date->month, date->day, end->hour, end->minute, 0);
+        fields.until = FromLocal(date.year, date.month, date.day, end->hour, end->minute, 0);
     } else {
         fields.repeatMinutes = previous.repeatMinutes;
         fields.until = previous.until;
@@ -275,6 +290,10 @@ EditItemOkResult CheckEditItemForm(const EditItemForm& form, const EventFields& 
     fields.text = CutText(form.text, kTextLimit);
     fields.showCommand = ShowCommandOf(form.show);
     fields.workingDir = WorkingDirOf(form);
+    // Stored, such a time would read back as "no time" (-1) or as another moment.
+    if (fields.start == kInvalidTime || (form.repeatEvery && fields.until == kInvalidTime)) {
+        result.problem = EditItemProblem::DateOutOfRange;
+    }
     return result;
 }
 

@@ -98,10 +98,14 @@ enum class EditItemProblem {
     InvalidTime,
     InvalidEndTime,
     EndBeforeStart,
-    InvalidRepeatInterval
+    InvalidRepeatInterval,
+    DateOutOfRange,  ///< the start or the end of the window is a time a schedule file cannot hold
 };
 /// The problem's message, shown in a box captioned with the application's name.
 std::string_view EditItemProblemText(EditItemProblem problem);
+/// Why the entry was refused, where the message alone does not say (empty otherwise); it starts in
+/// lower case, to follow the message after a colon or, capitalised, on a line of its own.
+std::string_view EditItemProblemReason(EditItemProblem problem);
 
 /// OK's result: the item's values, or the first problem found (the dialog then stays open).
 struct EditItemOkResult {
@@ -114,6 +118,17 @@ struct EditItemOkResult {
 /// or the defaults in add mode). A two-digit year of 70 to 99 is 1970 to 1999, 01 to 69 is 2001 to
 /// 2069.
 EditItemOkResult CheckEditItemForm(const EditItemForm& form, const EventFields& previous = {});
+
+/// A calendar date with its full year.
+struct FullDate {
+    int year = 0;
+    int month = 0;  ///< 1-12
+    int day = 0;    ///< 1-31
+};
+/// The same checks and values for a date given whole (marvend-cli's ISO dates); the form's date
+/// field is not read.
+EditItemOkResult CheckEditItemFormOn(const FullDate& date, const EditItemForm& form,
+                                     const EventFields& previous = {});
 
 /// The interval field read as an unsigned 16-bit number: leading spaces, then digits, then nothing
 /// but spaces. None when it is empty, holds anything else, or exceeds 65535.

@@ -21,6 +21,34 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
+/// A date written YYYY-MM-DD that names a real calendar day.
+std::optional<FullDate> ParseIsoDate(std::string_view text) {
+    const auto digits = [&text](std::size_t at, std::size_t count) {
+        int value = 0;
+        for (std::size_t i = at; i < at + count; ++i) {
+            if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+                return -1;
+            }
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+        return std::nullopt;
+    }
+    const FullDate date{digits(0, 4), digits(5, 2), digits(8, 2)};
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (date.year < 0 || date.month < 1 || date.month > 12 || date.day < 1 ||
+        date.day > kDays[date.month - 1]) {
+        return std::nullopt;
+    }
+    const bool leap = (date.year % 4 == 0 && date.year % 100 != 0) || date.year % 400 == 0;
+    if (date.month == 2 && date.day == 29 && !leap) {
+        return std::nullopt;
+    }
+    return date;
+}
+
 }  // namespace
 
 std::optional<std::uint8_t> ParseWeekdayNames(std::string_view names, std::string& message) {
@@ -88,9 +116,14 @@ bool BuildItem(const AddArguments& entries, std::unique_ptr<MarvendEvent>& item,
                 : entries.showCommand == kShowHidden ? ShowRadio::Hidden
                                                      : ShowRadio::Normal;
 
-    EditItemOkResult ok = CheckEditItemForm(form);
+    const std::optional<FullDate> iso = ParseIsoDate(entries.date);
+    EditItemOkResult ok = iso ? CheckEditItemFormOn(*iso, form) : CheckEditItemForm(form);
     if (ok.problem) {
         message = std::string(EditItemProblemText(*ok.problem));
+        const std::string_view reason = EditItemProblemReason(*ok.problem);
+        if (!reason.empty()) {
+            message.append(": ").append(reason);
+        }
         return false;
     }
     item = std::make_unique<MarvendEvent>(std::move(ok.fields));

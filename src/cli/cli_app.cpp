@@ -11,17 +11,18 @@
 #include "cli/local_minute_text.h"
 #include "cli/read_commands.h"
 #include "cli/write_commands.h"
+#include "storage/schedule_file.h"
 
 namespace marvend {
 
 namespace {
 
 constexpr std::string_view kSynopsis = R"(Commands:
-  marvend-cli info FILE
-  marvend-cli list FILE [--24h | --12h]
+  marvend-cli info FILE [--json]
+  marvend-cli list FILE [--24h | --12h] [--json]
   marvend-cli dump FILE
   marvend-cli due FILE --at "YYYY-MM-DD HH:MM"
-  marvend-cli next FILE [--from "YYYY-MM-DD HH:MM"] [--count N]
+  marvend-cli next FILE [--from "YYYY-MM-DD HH:MM"] [--count N] [--json]
   marvend-cli new FILE (--private | --group) [--password-stdin]
   marvend-cli add FILE --date TEXT --time TEXT [--repeat MINUTES --until TEXT]
                   [--once | --weekly DAYS | --monthly]
@@ -70,6 +71,7 @@ struct Arguments {
     std::string at;
     std::string from;
     std::size_t count = 10;
+    bool json = false;
     bool makePrivate = false;
     bool makeGroup = false;
     bool passwordStdin = false;
@@ -115,6 +117,10 @@ void AddAs(CLI::App* command, Arguments& args) {
         ->check(CLI::IsMember({"private", "group"}));
 }
 
+void AddJson(CLI::App* command, Arguments& args) {
+    command->add_flag("--json", args.json, "print JSON instead of text");
+}
+
 void AddPasswordStdin(CLI::App* command, Arguments& args) {
     command->add_flag("--password-stdin", args.passwordStdin,
                       "read the group password from the first line of standard input instead of "
@@ -148,7 +154,9 @@ void DefineAdd(CLI::App& app, Arguments& args) {
         "with the smallest free identifier; prints that identifier. Dates and times are read as "
         "the dialog reads them (03/05/93, 9:30a, 21:07).");
     AddFile(add, args);
-    add->add_option("--date", args.date, "the date, month/day/two-digit year")->required();
+    add->add_option("--date", args.date,
+                    "the date, month/day/two-digit year (03/05/93) or ISO (1993-03-05)")
+        ->required();
     add->add_option("--time", args.time, "the time, 21:07 or 9:07p")->required();
     CLI::Option* repeat =
         add->add_option("--repeat", args.repeat, "repeat every MINUTES minutes from the time");
@@ -220,6 +228,7 @@ int RunCli(int argc, char** argv) {
     CLI::App app("Inspect, check and change Marvend schedule files (.MVD) from scripts.",
                  "marvend-cli");
     app.require_subcommand(1, 1);
+    app.set_version_flag("--version", "marvend-cli " + std::string(kCurrentVersion));
 
     CLI::App* info = app.add_subcommand(
         "info",
@@ -227,6 +236,7 @@ int RunCli(int argc, char** argv) {
         "items, one \"key: value\" a line.");
     AddFile(info, args);
     AddAs(info, args);
+    AddJson(info, args);
 
     CLI::App* list = app.add_subcommand(
         "list",
@@ -238,6 +248,7 @@ int RunCli(int argc, char** argv) {
     use24->excludes(use12);
     list->footer("Without --24h or --12h the locale's preference decides.\n");
     AddAs(list, args);
+    AddJson(list, args);
 
     CLI::App* dump = app.add_subcommand(
         "dump",
@@ -261,9 +272,10 @@ int RunCli(int argc, char** argv) {
     AddFile(next, args);
     next->add_option("--from", args.from, "the first local minute to look at (default now)")
         ->check(kLocalMinute);
-    next->add_option("--count", args.count, "how many firings (default 10)")
-        ->check(CLI::NonNegativeNumber);
+    next->add_option("--count", args.count, "how many firings, 1 to 10000 (default 10)")
+        ->check(CLI::Range(1, 10000));
     AddAs(next, args);
+    AddJson(next, args);
 
     CLI::App* create = app.add_subcommand(
         "new",
@@ -298,6 +310,27 @@ int RunCli(int argc, char** argv) {
     // Set last, so that the commands' own help does not repeat it.
     app.footer(std::string(kSynopsis) + std::string(kNotes));
 
+    // The first word that is no option names the command; CLI11 alone would call an unknown one
+    // a missing command or an unexpected argument.
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word.empty() || word.front() == '-') {
+            continue;
+        }
+        bool known = true;
+        try {
+            app.get_subcommand(word);
+        } catch (const CLI::OptionNotFound&) {
+            known = false;
+        }
+        if (!known) {
+            std::cerr << "marvend-cli: unknown command '" << word << "'\n"
+                      << UsageOf({}) << "Run \"marvend-cli --help\" for more.\n";
+            return kExitUsage;
+        }
+        break;
+    }
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -313,14 +346,14 @@ int RunCli(int argc, char** argv) {
     }
 
     if (info->parsed()) {
-        return RunInfo(FileOf(args));
+        return RunInfo(FileOf(args), args.json);
     }
     if (list->parsed()) {
         std::optional<bool> use24Hour;
         if (args.use24 || args.use12) {
             use24Hour = args.use24;
         }
-        return RunList(FileOf(args), use24Hour);
+        return RunList(FileOf(args), use24Hour, args.json);
     }
     if (dump->parsed()) {
         return RunDump(FileOf(args));
@@ -333,7 +366,7 @@ int RunCli(int argc, char** argv) {
         if (!args.from.empty()) {
             from = MinuteOf(args.from);
         }
-        return RunNext(FileOf(args), from, args.count);
+        return RunNext(FileOf(args), from, args.count, args.json);
     }
     if (create->parsed()) {
         return RunNew(args.file,

@@ -78,4 +78,15 @@ std::string FormatLocalMinute(CalendarTime time) {
     return text;
 }
 
+std::string FormatIsoLocal(CalendarTime time) {
+    const auto local = ToLocal(time);
+    if (!local) {
+        return {};
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", local->year, local->month,
+                  local->day, local->hour, local->minute, local->second);
+    return text;
+}
+
 }  // namespace marvend

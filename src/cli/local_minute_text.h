@@ -20,4 +20,7 @@ std::optional<CalendarTime> ParseLocalMinute(std::string_view text, std::string&
 /// A moment's local minute as "YYYY-MM-DD HH:MM"; empty when it has no local breakdown.
 std::string FormatLocalMinute(CalendarTime time);
 
+/// A moment as ISO 8601 local time, "YYYY-MM-DDTHH:MM:SS"; empty when it has no local breakdown.
+std::string FormatIsoLocal(CalendarTime time);
+
 }  // namespace marvend

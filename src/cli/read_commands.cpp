@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "cli/local_minute_text.h"
 #include "cli/next_firings.h"
@@ -33,10 +34,14 @@ std::string EventColumn(const std::string& line) {
 
 }  // namespace
 
-int RunInfo(const FileArgument& file) {
+int RunInfo(const FileArgument& file, bool json) {
     LoadedSchedule schedule;
     if (!Load(file, schedule)) {
         return kExitFileError;
+    }
+    if (json) {
+        std::cout << InfoAsJson(schedule) << '\n';
+        return kExitOk;
     }
     const std::string& header = schedule.file.header;
     std::cout << "header: " << TextAsUtf8(header) << '\n'
@@ -47,7 +52,7 @@ int RunInfo(const FileArgument& file) {
     return kExitOk;
 }
 
-int RunList(const FileArgument& file, std::optional<bool> use24Hour) {
+int RunList(const FileArgument& file, std::optional<bool> use24Hour, bool json) {
     LoadedSchedule schedule;
     if (!Load(file, schedule)) {
         return kExitFileError;
@@ -56,6 +61,14 @@ int RunList(const FileArgument& file, std::optional<bool> use24Hour) {
     const bool twentyFour = use24Hour ? *use24Hour : LocaleUses24Hour().value_or(false);
     ListBoxModel listBox;
     FillListBox(schedule.file.list, listBox, twentyFour);
+    if (json) {
+        std::vector<ListedLine> lines;
+        for (const auto& line : listBox.lines()) {
+            lines.push_back({line.data, line.text});
+        }
+        std::cout << ListAsJson(lines) << '\n';
+        return kExitOk;
+    }
     for (const auto& line : listBox.lines()) {
         std::cout << TextAsUtf8(line.text) << '\n';
     }
@@ -85,7 +98,8 @@ int RunDue(const FileArgument& file, CalendarTime at) {
     return kExitOk;
 }
 
-int RunNext(const FileArgument& file, std::optional<CalendarTime> from, std::size_t count) {
+int RunNext(const FileArgument& file, std::optional<CalendarTime> from, std::size_t count,
+            bool json) {
     LoadedSchedule schedule;
     if (!Load(file, schedule)) {
         return kExitFileError;
@@ -96,11 +110,19 @@ int RunNext(const FileArgument& file, std::optional<CalendarTime> from, std::siz
         return kExitFileError;
     }
     const auto& list = schedule.file.list;
+    std::vector<ListedFiring> firings;
     for (const Firing& firing : NextFirings(list, start, OneYearAfter(start), count)) {
         const MarvendEvent& item = list.at(firing.index);
         // The event column reads the same in either clock mode.
-        std::cout << FormatLocalMinute(firing.minute) << '\t' << item.m_id << '\t'
-                  << TextAsUtf8(EventColumn(DisplayLine(item, true))) << '\n';
+        firings.push_back({firing.minute, item.m_id, EventColumn(DisplayLine(item, true))});
+    }
+    if (json) {
+        std::cout << FiringsAsJson(firings) << '\n';
+        return kExitOk;
+    }
+    for (const ListedFiring& firing : firings) {
+        std::cout << FormatLocalMinute(firing.minute) << '\t' << firing.id << '\t'
+                  << TextAsUtf8(firing.event) << '\n';
     }
     return kExitOk;
 }

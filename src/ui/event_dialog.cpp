@@ -201,7 +201,12 @@ void EventDialog::accept() {
         const QString caption = services_.host != nullptr
                                     ? FromStoredText(services_.host->ApplicationName())
                                     : QStringLiteral("marvend");
-        ShowPlainMessage(this, caption, FromStoredText(EditItemProblemText(*checked.problem)));
+        QString text = FromStoredText(EditItemProblemText(*checked.problem));
+        const QString reason = FromStoredText(EditItemProblemReason(*checked.problem));
+        if (!reason.isEmpty()) {
+            text += QStringLiteral("\n\n") + reason.front().toUpper() + reason.mid(1) + u'.';
+        }
+        ShowPlainMessage(this, caption, text);
         return;
     }
     result_ = checked.fields;

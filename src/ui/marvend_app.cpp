@@ -18,6 +18,7 @@
 #include "platform/single_instance.h"
 #include "platform/x11_window_show.h"
 #include "ui/clock_icon.h"
+#include "ui/command_line.h"
 #include "ui/dialog_look.h"
 #include "ui/main_window.h"
 #include "ui/qt_ui_host.h"
@@ -92,8 +93,16 @@ QString FindHelpIndex() {
 }
 
 int RunMarvend(int argc, char** argv) {
+    int exitCode = 0;
+    const std::optional<MarvendCommandLine> commandLine =
+        ParseMarvendCommandLine(argc, argv, exitCode);
+    if (!commandLine) {
+        return exitCode;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("marvend"));
+    // Ties the windows to the installed desktop entry (its icon and name on Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.marvend.Marvend"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(ClockIcon());
 
@@ -118,11 +127,7 @@ int RunMarvend(int argc, char** argv) {
     }
 
     MarvendApp marvend(options);
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) {
-        arguments.emplace_back(argv[i]);
-    }
-    const CreateStatus status = marvend.Create(arguments);
+    const CreateStatus status = marvend.Create(commandLine->files);
     if (!status.ok) {
         QMessageBox::critical(nullptr, QStringLiteral("marvend"),
                               QString::fromStdString(status.message));

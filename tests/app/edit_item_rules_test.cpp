@@ -220,6 +220,36 @@ TEST(EditItemRules, OkReportsTheFirstProblemInOrder) {
          std::nullopt},
         {"only 11 characters of a field are read",
          [](EditItemForm& f) { f.startTime = "10:00      junk"; }, EditItemProblem::InvalidTime},
+        // A schedule file's times end at 2038-01-19 03:14:07 UTC (19:14 on the 18th here).
+        {"a date past the file's last time", [](EditItemForm& f) { f.date = "1/19/38"; },
+         EditItemProblem::DateOutOfRange},
+        {"a year the file cannot hold", [](EditItemForm& f) { f.date = "6/1/45"; },
+         EditItemProblem::DateOutOfRange},
+        {"the window's end past the last time",
+         [](EditItemForm& f) {
+             f.date = "1/18/38";
+             f.endTime = "19:15";
+         },
+         EditItemProblem::DateOutOfRange},
+        {"the window's end at the last minute",
+         [](EditItemForm& f) {
+             f.date = "1/18/38";
+             f.endTime = "19:14";
+         },
+         std::nullopt},
+        {"a late end is not read when not repeating",
+         [](EditItemForm& f) {
+             f.date = "1/18/38";
+             f.repeatEvery = false;
+             f.endTime = "23:00";
+         },
+         std::nullopt},
+        {"a format error is reported before the range",
+         [](EditItemForm& f) {
+             f.date = "1/19/38";
+             f.startTime = "25:00";
+         },
+         EditItemProblem::InvalidTime},
     };
     for (const auto& c : cases) {
         EditItemForm form = ValidForm();
@@ -233,6 +263,20 @@ TEST(EditItemRules, OkReportsTheFirstProblemInOrder) {
               "End Time is before Start Time");
     EXPECT_EQ(EditItemProblemText(EditItemProblem::InvalidRepeatInterval),
               "Invalid repeat interval");
+    EXPECT_EQ(EditItemProblemText(EditItemProblem::DateOutOfRange), "Invalid Date");
+    EXPECT_EQ(EditItemProblemReason(EditItemProblem::InvalidDate), "");
+    EXPECT_NE(EditItemProblemReason(EditItemProblem::DateOutOfRange).find("1970"),
+              std::string_view::npos);
+}
+
+TEST(EditItemRules, AWholeDateTakesAnyYearTheFileHolds) {
+    EditItemForm form = ValidForm();
+    form.date = "garbage";  // not read
+    const EditItemOkResult ok = CheckEditItemFormOn({2000, 1, 2}, form);
+    EXPECT_FALSE(ok.problem);
+    EXPECT_EQ(ok.fields.start, FromLocal(2000, 1, 2, 10, 0, 0));
+    EXPECT_EQ(CheckEditItemFormOn({2040, 1, 2}, form).problem, EditItemProblem::DateOutOfRange);
+    EXPECT_EQ(CheckEditItemFormOn({1969, 12, 31}, form).problem, EditItemProblem::DateOutOfRange);
 }
 
 TEST(EditItemRules, OkBuildsTheItemsValues) {
@@ -290,12 +334,10 @@ TEST(EditItemRules, TwoDigitYearsLandInTheirCentury) {
         ASSERT_TRUE(parts) << c.date;
         EXPECT_EQ(parts->year, c.year) << c.date;
     }
-    // Accepted, but past the 32-bit range: the item has no time and never fires.
+    // A year the dialog reads but a schedule file cannot hold is refused, not stored as "no time".
     EditItemForm late = ValidForm();
     late.date = "1/1/45";
-    const EditItemOkResult ok = CheckEditItemForm(late);
-    EXPECT_FALSE(ok.problem);
-    EXPECT_EQ(ok.fields.start, kInvalidTime);
+    EXPECT_EQ(CheckEditItemForm(late).problem, EditItemProblem::DateOutOfRange);
 }
 
 TEST(EditItemRules, WithoutRepeatTheWindowKeepsThePreviousValues) {

@@ -94,14 +94,85 @@ TEST_F(ReadCommandsTest, DumpGivesStoredValuesAndUtf8Texts) {
     const auto run = RunCli({"dump", path});
     ASSERT_EQ(run.status, 0);
     const auto expected = nlohmann::json::parse(R"({
+        "format": 1,
         "header": "2.2.0P", "version": "2.2.0", "kind": "private", "password_set": false,
         "items": [{"id": 4, "start": 731394420, "repeat_every": 0, "repeat_minutes": 0,
                    "until": 731394420, "repeat_mode": 0, "action": 1, "show_command": 6,
-                   "weekdays": 0, "text": "Café € 5", "working_dir": "déjà"}]})");
+                   "weekdays": 0, "text": "Café € 5", "working_dir": "déjà",
+                   "repeat_mode_name": "once", "action_name": "message",
+                   "show_command_name": "iconized", "weekday_names": [],
+                   "start_local": "1993-03-05T21:07:00", "until_local": "1993-03-05T21:07:00"}]})");
     EXPECT_EQ(nlohmann::json::parse(run.out), expected);
     // The keys come in the documented order.
+    EXPECT_LT(run.out.find("\"format\""), run.out.find("\"header\""));
     EXPECT_LT(run.out.find("\"header\""), run.out.find("\"items\""));
     EXPECT_LT(run.out.find("\"repeat_every\""), run.out.find("\"working_dir\""));
+    EXPECT_LT(run.out.find("\"working_dir\""), run.out.find("\"repeat_mode_name\""));
+}
+
+TEST_F(ReadCommandsTest, DumpNamesEveryKindOfValueAndNullsWhatHasNoName) {
+    const auto dump = nlohmann::json::parse(RunCli({"dump", Mixed()}).out);
+    const struct {
+        std::size_t index;
+        const char* repeatMode;
+        const char* action;
+        const char* weekdays;
+        const char* start;
+        const char* until;
+    } cases[] = {
+        {0, R"("once")", R"("message")", "[]", R"("1993-03-05T09:30:00")",
+         R"("1993-03-05T09:30:00")"},
+        {2, R"("weekly")", R"("command")", R"(["Mon","Fri"])", R"("1993-03-05T09:00:00")",
+         R"("1993-03-05T10:00:00")"},
+        {3, R"("monthly")", R"("reboot-system")", "[]", R"("1994-01-31T13:05:00")",
+         R"("1994-01-31T13:05:00")"},
+        {4, "null", R"("command")", "[]", R"("1993-03-05T10:00:00")", R"("1993-03-05T10:00:00")"},
+    };
+    for (const auto& c : cases) {
+        const auto& item = dump["items"][c.index];
+        EXPECT_EQ(item["repeat_mode_name"], nlohmann::json::parse(c.repeatMode)) << c.index;
+        EXPECT_EQ(item["action_name"], nlohmann::json::parse(c.action)) << c.index;
+        EXPECT_EQ(item["weekday_names"], nlohmann::json::parse(c.weekdays)) << c.index;
+        EXPECT_EQ(item["start_local"], nlohmann::json::parse(c.start)) << c.index;
+        EXPECT_EQ(item["until_local"], nlohmann::json::parse(c.until)) << c.index;
+    }
+
+    EventFields none = Fields(kInvalidTime, kOneDay, 9, "x");
+    none.until = -5;
+    none.showCommand = 3;
+    const std::string path =
+        Write("none.mvd", ScheduleBytes(ScheduleKind::PrivateKind, {{1, none}}));
+    const auto item = nlohmann::json::parse(RunCli({"dump", path}).out)["items"][0];
+    EXPECT_TRUE(item["start_local"].is_null());
+    EXPECT_TRUE(item["until_local"].is_null());
+    EXPECT_TRUE(item["action_name"].is_null());
+    EXPECT_TRUE(item["show_command_name"].is_null());
+    EXPECT_EQ(item["start"], -1);
+}
+
+TEST_F(ReadCommandsTest, InfoListAndNextAlsoSpeakJson) {
+    const std::string path = Mixed();
+    const auto info = nlohmann::json::parse(RunCli({"info", path, "--json"}).out);
+    EXPECT_EQ(info, nlohmann::json::parse(R"({"header": "2.2.0P", "version": "2.2.0",
+        "kind": "private", "password_set": false, "items": 5})"));
+
+    const auto list = nlohmann::json::parse(RunCli({"list", path, "--24h", "--json"}).out);
+    ASSERT_EQ(list.size(), 5u);
+    // A raw string with its own delimiter: the repeat column holds ")\"".
+    EXPECT_EQ(list[0], nlohmann::json::parse(R"json({"id": 1,
+        "line": "01/31/94\t13:05\t(Monthly)\tReboot System", "date": "01/31/94",
+        "time": "13:05", "repeat": "(Monthly)", "event": "Reboot System"})json"));
+    // The item with an unknown day rule shows a line of three columns.
+    EXPECT_EQ(list[4]["id"], 3);
+    EXPECT_EQ(list[4]["repeat"], "(odd");
+    EXPECT_EQ(list[4]["event"], "");
+
+    const auto next =
+        RunCli({"next", path, "--from", "1993-03-05 09:30", "--count", "2", "--json"});
+    ASSERT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(nlohmann::json::parse(next.out), nlohmann::json::parse(R"([
+        {"minute": "1993-03-05T09:30:00", "time": 731352600, "id": 5, "event": "Banana"},
+        {"minute": "1993-03-05T09:30:00", "time": 731352600, "id": 2, "event": "apple"}])"));
 }
 
 TEST_F(ReadCommandsTest, OldVersionFileHasItsStartConvertedAndItsUntilAsStored) {
@@ -267,7 +338,10 @@ TEST_F(ReadCommandsTest, BadMinutesAreUsageErrors) {
         EXPECT_NE(run.err.find("Usage:"), std::string::npos) << at;
     }
     EXPECT_EQ(RunCli({"due", path}).status, 2);
-    EXPECT_EQ(RunCli({"next", path, "--count", "-1"}).status, 2);
+    for (const char* count : {"-1", "0", "10001", "many"}) {
+        EXPECT_EQ(RunCli({"next", path, "--count", count}).status, 2) << count;
+    }
+    EXPECT_EQ(RunCli({"next", path, "--from", "1993-03-05 09:30", "--count", "10000"}).status, 0);
 }
 
 TEST(CliHelpTest, HelpDescribesEveryCommand) {
@@ -282,7 +356,14 @@ TEST(CliHelpTest, HelpDescribesEveryCommand) {
     const auto none = RunCli({});
     EXPECT_EQ(none.status, 2);
     EXPECT_NE(none.err.find("marvend-cli convert FILE OUT"), std::string::npos);
-    EXPECT_EQ(RunCli({"frobnicate", "x"}).status, 2);
+    const auto unknown = RunCli({"frobnicate", "x"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err.substr(0, unknown.err.find('\n')),
+              "marvend-cli: unknown command 'frobnicate'");
+
+    const auto version = RunCli({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "marvend-cli 2.2.0\n");
 }
 
 }  // namespace

@@ -115,7 +115,11 @@ TEST_F(WriteCommandsTest, AddBuildsTheItemAsTheDialogsOk) {
                   R"({"id": 0, "start": 731394420, "repeat_every": 1, "repeat_minutes": 15,
                                 "until": 731401200, "repeat_mode": 1, "action": 0,
                                 "show_command": 6, "weekdays": 34, "text": "backup.sh -v",
-                                "working_dir": "/tmp"})"));
+                                "working_dir": "/tmp", "repeat_mode_name": "weekly",
+                                "action_name": "command", "show_command_name": "iconized",
+                                "weekday_names": ["Mon", "Fri"],
+                                "start_local": "1993-03-05T21:07:00",
+                                "until_local": "1993-03-05T23:00:00"})"));
     EXPECT_EQ(items[1]["repeat_mode"], 2);
     EXPECT_EQ(items[1]["action"], 3);
     EXPECT_EQ(items[1]["repeat_every"], 0);
@@ -170,6 +174,51 @@ TEST_F(WriteCommandsTest, AddReadsDatesAndTimesAsTheDialogDoes) {
         EXPECT_EQ(run.status, 1) << c.date << " " << c.time;
         EXPECT_EQ(run.err, std::string("marvend-cli: ") + c.message + "\n")
             << c.date << " " << c.time;
+    }
+    EXPECT_EQ(TempDir::ReadFile(path), before);
+}
+
+TEST_F(WriteCommandsTest, AddTakesIsoDatesAndRefusesTimesTheFileCannotHold) {
+    const std::string path = dir_ / "p.mvd";
+    ASSERT_EQ(RunCli({"new", path, "--private"}).status, 0);
+    const struct {
+        const char* date;
+        int year, month, day;
+    } accepted[] = {{"1993-03-05", 1993, 3, 5},
+                    {"2000-02-29", 2000, 2, 29},
+                    {"2038-01-18", 2038, 1, 18},
+                    {"1970-01-01", 1970, 1, 1}};
+    for (const auto& c : accepted) {
+        const auto run =
+            RunCli({"add", path, "--date", c.date, "--time", "9:30a", "--message", "m"});
+        ASSERT_EQ(run.status, 0) << c.date << ": " << run.err;
+        EXPECT_EQ(Dump(path)["items"].back()["start"], FromLocal(c.year, c.month, c.day, 9, 30, 0))
+            << c.date;
+    }
+
+    const std::string before = TempDir::ReadFile(path);
+    const std::string range =
+        "Invalid Date: a schedule file holds only times from 1 January 1970 to 19 January 2038, "
+        "03:14 UTC";
+    const struct {
+        std::vector<std::string> extra;
+        std::string message;
+    } refused[] = {
+        {{"--date", "2038-01-19", "--time", "9:30a"}, range},
+        {{"--date", "1/19/38", "--time", "9:30a"}, range},  // used to be stored as -1
+        {{"--date", "2040-06-01", "--time", "9:30a"}, range},
+        {{"--date", "1969-12-31", "--time", "15:00"}, range},  // 23:00 UTC
+        {{"--date", "2038-01-18", "--time", "9:00", "--repeat", "5", "--until", "23:00"}, range},
+        {{"--date", "1993-02-29", "--time", "9:30a"}, "Invalid Date"},
+        {{"--date", "1993-3-5", "--time", "9:30a"}, "Invalid Date"},
+        {{"--date", "1993-03-05", "--time", "9:60"}, "Invalid Time"},
+    };
+    for (const auto& c : refused) {
+        std::vector<std::string> args = {"add", path, "--message", "m"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const auto run = RunCli(args);
+        EXPECT_EQ(run.status, 1) << c.extra[1];
+        EXPECT_EQ(run.err, "marvend-cli: " + c.message + "\n") << c.extra[1];
     }
     EXPECT_EQ(TempDir::ReadFile(path), before);
 }

@@ -197,6 +197,19 @@ TEST_F(MarvendUiTest, TheDialogRefusesABadDateWithTheApplicationNameAsCaption) {
     EXPECT_TRUE(state().privateList.empty());
 }
 
+TEST_F(MarvendUiTest, TheDialogRefusesADateTheFileCannotHoldAndSaysWhy) {
+    Start();
+    SeenMessage seen;
+    WhenModalOf<EventDialog>([&seen](EventDialog* dialog) {
+        AnswerMessageBox(&seen, [dialog] { dialog->reject(); });
+        FillAndAccept(dialog, "1/19/38", "9:00a", "x");
+    });
+    window().RunCommand(CommandId::AddItem);
+    EXPECT_EQ(seen.text, QStringLiteral("Invalid Date\n\nA schedule file holds only times from 1 "
+                                        "January 1970 to 19 January 2038, 03:14 UTC."));
+    EXPECT_TRUE(state().privateList.empty());
+}
+
 TEST_F(MarvendUiTest, EnablingRulesOfTheDialogFollowTheClicks) {
     Start();
     WhenModalOf<EventDialog>([](EventDialog* dialog) {
