@@ -40,20 +40,38 @@ void ClockTick::Attach(ItemExecutor* executor, FileCommands* files) {
 }
 
 void ClockTick::OnClockTick() {
-    if (stopped_) {
+    // A tick from an event loop nested inside a pass (nothing there should wait for a person, but
+    // a question could) leaves its minute to the next tick after the pass.
+    if (stopped_ || passRunning_) {
         return;
     }
     const CalendarTime now = clock_.Now();
+    CalendarTime previous = kInvalidTime;
+    if (!TakeNewMinute(now, previous)) {
+        return;
+    }
+    // Minutes between `previous` and `now` that no tick saw are not made up in a burst here.
+    passRunning_ = true;
+    RunPasses(now);
+    passRunning_ = false;
+    // Questions come after the pass, so asking holds no list and no later minute.
+    if (executor_ != nullptr && !stopped_) {
+        executor_->RunPendingRequests();
+    }
+}
+
+bool ClockTick::TakeNewMinute(CalendarTime now, CalendarTime& previous) {
     const auto current = ToLocal(now);
     if (!current) {
-        return;  // past the 32-bit range there is no minute to act on
+        return false;  // past the 32-bit range there is no minute to act on
     }
     const auto last = ToLocal(state_.lastTick);
     if (last && last->minute == current->minute && last->hour == current->hour) {
-        return;  // this minute has been handled
+        return false;  // this minute has been handled
     }
     // The year is not compared: a date one year on to the day counts as unchanged.
     const bool dateChanged = !last || last->day != current->day || last->month != current->month;
+    previous = state_.lastTick;
     state_.lastTick = now;
     if (dateChanged) {
         UpdateTitle();
@@ -62,18 +80,7 @@ void ClockTick::OnClockTick() {
         host_.RedrawIconClock();
     }
     host_.StateChanged();
-
-    pendingMinutes_.push_back(now);
-    if (passRunning_) {
-        return;  // an earlier minute's pass is inside a question; this minute waits for it
-    }
-    passRunning_ = true;
-    while (!pendingMinutes_.empty() && !stopped_) {
-        const CalendarTime minute = pendingMinutes_.front();
-        pendingMinutes_.pop_front();
-        RunPasses(minute);
-    }
-    passRunning_ = false;
+    return true;
 }
 
 void ClockTick::RunPasses(CalendarTime now) {
@@ -125,7 +132,6 @@ void ClockTick::OnSettingsChange(std::optional<std::string_view> section) {
 
 void ClockTick::Stop() {
     stopped_ = true;
-    pendingMinutes_.clear();
 }
 
 }  // namespace marvend

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string_view>
 
@@ -27,10 +26,10 @@ int NextWakeMilliseconds(std::int64_t nowMilliseconds, int periodSeconds);
 /// list box after removals) and, in group mode, refreshes the group file on its cadence and runs
 /// the due pass over the group list.
 ///
-/// A due item may hold the tick inside a question for minutes while the UI's nested event loop
-/// keeps delivering ticks. Such a tick only records its new minute; the minute's passes run, in
-/// order, as soon as the earlier pass is finished, so no pass ever walks a list another pass is
-/// still walking and no minute's work is dropped.
+/// Nothing in a pass waits for a person: notices are modeless, and requests that ask questions
+/// (a restart's end-of-session questions) are left with the executor and asked once the pass is
+/// over. While such a question is open the nested event loop goes on ticking, and every later
+/// minute's passes run at their own minute.
 class ClockTick {
   public:
     ClockTick(MainWindowState& state, UiHost& host, const Clock& clock);
@@ -49,15 +48,16 @@ class ClockTick {
     /// re-reads `use24Hour` (24-hour when the desktop does not say) and refills the list boxes.
     void OnSettingsChange(std::optional<std::string_view> section);
 
-    /// True while a tick's passes are running (possibly inside a question).
+    /// True while a tick's passes are running.
     bool InPass() const { return passRunning_; }
-    /// Minutes recorded by ticks that arrived during a pass and still waiting for their passes.
-    std::size_t PendingMinutes() const { return pendingMinutes_.size(); }
 
-    /// No further passes: the window is going away. Minutes still waiting are dropped.
+    /// No further passes: the window is going away.
     void Stop();
 
   private:
+    /// The one place that decides whether `now` begins a minute not handled yet; when it does,
+    /// `lastTick` moves on to `now`. `previous` receives the minute handled before.
+    bool TakeNewMinute(CalendarTime now, CalendarTime& previous);
     void RunPasses(CalendarTime now);
     void RefillListBox(const MarvendEventList& list, ListBoxModel& listBox, ListBoxId id);
 
@@ -66,7 +66,6 @@ class ClockTick {
     const Clock& clock_;
     ItemExecutor* executor_ = nullptr;
     FileCommands* files_ = nullptr;
-    std::deque<CalendarTime> pendingMinutes_;
     bool passRunning_ = false;
     bool stopped_ = false;
 };

@@ -134,6 +134,14 @@ bool MainWindowCore::QueryEndSession() {
     return true;
 }
 
+bool MainWindowCore::AskBeforeEndingSession() {
+    // A program that is closing asks nothing more and ends no session.
+    if (destroyed_ || destroyPending_) {
+        return false;
+    }
+    return QueryEndSession() && !destroyed_ && !destroyPending_;
+}
+
 void MainWindowCore::Destroy() {
     if (destroyed_) {
         return;

@@ -50,7 +50,7 @@ class MainWindowCore final : public ExecutionHost {
     bool Close();
     /// The desktop asks whether the session may end: the same questions; false = refuse, nothing
     /// written. The window is not destroyed.
-    bool QueryEndSession() override;
+    bool QueryEndSession();
     /// Destruction: empties both lists and list boxes and stops the timer. Deferred to the end of a
     /// tick's pass when one is running, so the pass never walks a destroyed list.
     void Destroy();
@@ -90,6 +90,7 @@ class MainWindowCore final : public ExecutionHost {
     void Beep() override;
     void ShowMessageWindow(const std::string& text) override;
     void ShowErrorNotice(const std::string& caption, const std::string& text) override;
+    bool AskBeforeEndingSession() override;
 
     MainWindowState& state() { return state_; }
     const MainWindowState& state() const { return state_; }

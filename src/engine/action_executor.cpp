@@ -24,10 +24,10 @@ void ActionExecutor::CarryOut(const MarvendEvent& item, CalendarTime now, bool p
             host_.ShowMessageWindow(item.m_text);
             break;
         case static_cast<std::uint16_t>(ActionKind::RestartWindows):
-            RequestPower(ActionKind::RestartWindows);
+            RequestPower(ActionKind::RestartWindows, now, printLog);
             break;
         case static_cast<std::uint16_t>(ActionKind::RebootSystem):
-            RequestPower(ActionKind::RebootSystem);
+            RequestPower(ActionKind::RebootSystem, now, printLog);
             break;
         default:
             break;  // an action this program does not know does nothing
@@ -58,19 +58,41 @@ void ActionExecutor::ReportLogFailure(CalendarTime now, const std::string& reaso
                           "The log file " + logPath_ + " could not be written: " + reason);
 }
 
-void ActionExecutor::RequestPower(ActionKind kind) {
-    // The desktop would ask every program first, this one included; a refusal ends the request.
-    if (!host_.QueryEndSession()) {
+void ActionExecutor::RequestPower(ActionKind kind, CalendarTime now, bool printLog) {
+    if (pendingPower_) {
+        if (printLog) {
+            const std::string what = kind == ActionKind::RebootSystem ? "Reboot" : "Restart";
+            const LogWriteResult written = AppendLogNote(
+                logPath_, now, what + " request not started: another one is waiting for an answer");
+            if (!written.ok) {
+                ReportLogFailure(now, written.reason);
+            }
+        }
         return;
     }
-    const bool reboot = kind == ActionKind::RebootSystem;
-    const PowerResult result = reboot ? power_.Reboot() : power_.EndSession();
-    if (!result.ok) {
-        const std::string what = reboot ? "Restarting the computer" : "Ending the session";
-        errors_ << "marvend: " << what << " failed: " << result.message << '\n';
-        errors_.flush();
-        host_.ShowErrorNotice(std::string(kLogErrorCaption), what + " failed: " + result.message);
+    pendingPower_ = kind;
+}
+
+void ActionExecutor::RunPendingRequests() {
+    if (!pendingPower_ || askingPower_) {
+        return;
     }
+    askingPower_ = true;
+    const bool reboot = *pendingPower_ == ActionKind::RebootSystem;
+    // The desktop would ask every program first, this one included; a refusal ends the request.
+    // Later minutes' passes run while the questions are open.
+    if (host_.AskBeforeEndingSession()) {
+        const PowerResult result = reboot ? power_.Reboot() : power_.EndSession();
+        if (!result.ok) {
+            const std::string what = reboot ? "Restarting the computer" : "Ending the session";
+            errors_ << "marvend: " << what << " failed: " << result.message << '\n';
+            errors_.flush();
+            host_.ShowErrorNotice(std::string(kLogErrorCaption),
+                                  what + " failed: " + result.message);
+        }
+    }
+    pendingPower_.reset();
+    askingPower_ = false;
 }
 
 std::optional<std::string> TestItemAction(std::uint16_t action, const std::string& text,

@@ -20,6 +20,10 @@ inline constexpr std::string_view kLogErrorCaption = "Marvend";
 /// beeps and shows messages, and passes restart and reboot requests on after the program's own
 /// end-of-session questions. Nothing here stops the pass: every failure is reported and the pass
 /// goes on with the next item.
+///
+/// A restart or reboot request is only noted during the pass; its questions are asked by
+/// RunPendingRequests once the pass is over, and their answer acts when given. One request is
+/// pending at a time: another one due meanwhile is not started (the log says so when it is on).
 class ActionExecutor final : public ItemExecutor {
   public:
     /// `logPath` is the full path of MARVEND.LOG; `errors` receives failed restart requests.
@@ -27,12 +31,13 @@ class ActionExecutor final : public ItemExecutor {
                    std::ostream& errors);
 
     void CarryOut(const MarvendEvent& item, CalendarTime now, bool printLog) override;
+    void RunPendingRequests() override;
 
     const std::string& logPath() const { return logPath_; }
 
   private:
     void RunCommandLine(const MarvendEvent& item, CalendarTime now, bool printLog);
-    void RequestPower(ActionKind kind);
+    void RequestPower(ActionKind kind, CalendarTime now, bool printLog);
     void ReportLogFailure(CalendarTime now, const std::string& reason);
 
     Launcher& launcher_;
@@ -43,6 +48,9 @@ class ActionExecutor final : public ItemExecutor {
     /// The minute (tick time rounded down) of the last log failure shown, so a broken log is
     /// reported at most once per minute however many items fail to write it.
     std::optional<CalendarTime> lastLogFailureMinute_;
+    /// The restart or reboot request waiting for its questions, or being asked them.
+    std::optional<ActionKind> pendingPower_;
+    bool askingPower_ = false;
 };
 
 /// The caption of the box that shows a failed test launch.

@@ -23,8 +23,9 @@ class ExecutionHost {
     virtual void ShowErrorNotice(const std::string& caption, const std::string& text) = 0;
 
     /// The program's own end-of-session questions (unsaved schedules), asked before a restart or
-    /// reboot request as the desktop would ask every program. True when the session may end.
-    virtual bool QueryEndSession() = 0;
+    /// reboot request as the desktop would ask every program. True when the session may end;
+    /// false as well when the program is closing meanwhile, so a closed program ends no session.
+    virtual bool AskBeforeEndingSession() = 0;
 };
 
 }  // namespace marvend

@@ -14,6 +14,10 @@ class ItemExecutor {
     /// command line is appended to the log. Failures are the executor's to report: the pass goes
     /// on with the next item whatever happens here.
     virtual void CarryOut(const MarvendEvent& item, CalendarTime now, bool printLog) = 0;
+    /// What a pass noted but must not do inside itself, because it asks a person (a restart's
+    /// end-of-session questions). The tick calls this once its passes are over; later ticks go on
+    /// while the questions are open.
+    virtual void RunPendingRequests() {}
 };
 
 }  // namespace marvend

@@ -71,8 +71,13 @@ std::string LogLines(CalendarTime now, std::string_view commandText, LaunchResul
     return lines;
 }
 
-LogWriteResult AppendToLog(const std::string& logPath, CalendarTime now,
-                           std::string_view commandText, LaunchResult result) {
+std::string LogNoteLine(CalendarTime now, std::string_view note) {
+    return LogLines(now, note, kLaunchSucceeded);
+}
+
+namespace {
+
+LogWriteResult AppendBytes(const std::string& logPath, std::string_view bytes) {
     constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
     int fd = ::open(logPath.c_str(), kFlags, 0600);
     if (fd < 0 && errno == ENOENT) {
@@ -83,7 +88,7 @@ LogWriteResult AppendToLog(const std::string& logPath, CalendarTime now,
         return {false, ErrnoText(errno)};
     }
     // One write call for the whole entry keeps lines of two programs appending at once apart.
-    const bool written = WriteAll(fd, LogLines(now, commandText, result));
+    const bool written = WriteAll(fd, bytes);
     const int writeError = errno;
     const bool closed = ::close(fd) == 0;
     if (!written) {
@@ -93,6 +98,17 @@ LogWriteResult AppendToLog(const std::string& logPath, CalendarTime now,
         return {false, ErrnoText(errno)};
     }
     return {true, {}};
+}
+
+}  // namespace
+
+LogWriteResult AppendToLog(const std::string& logPath, CalendarTime now,
+                           std::string_view commandText, LaunchResult result) {
+    return AppendBytes(logPath, LogLines(now, commandText, result));
+}
+
+LogWriteResult AppendLogNote(const std::string& logPath, CalendarTime now, std::string_view note) {
+    return AppendBytes(logPath, LogNoteLine(now, note));
 }
 
 }  // namespace marvend

@@ -18,6 +18,10 @@ std::string LogPathIn(std::string_view directory);
 /// CR LF; then, when `result` is a failure, LaunchErrorText(result) and CR LF.
 std::string LogLines(CalendarTime now, std::string_view commandText, LaunchResult result);
 
+/// The bytes of a note of the program's own in the log: the tick's time as "%m/%d %H:%M ", the
+/// note and CR LF.
+std::string LogNoteLine(CalendarTime now, std::string_view note);
+
 /// Whether the lines went into the file, and if not, why.
 struct LogWriteResult {
     bool ok = false;
@@ -28,5 +32,8 @@ struct LogWriteResult {
 /// needed. The file is opened and closed around this one write.
 LogWriteResult AppendToLog(const std::string& logPath, CalendarTime now,
                            std::string_view commandText, LaunchResult result);
+
+/// Appends LogNoteLine to the file at `logPath` in the same way.
+LogWriteResult AppendLogNote(const std::string& logPath, CalendarTime now, std::string_view note);
 
 }  // namespace marvend

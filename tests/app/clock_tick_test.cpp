@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 
+#include "engine/action_executor.h"
+#include "engine/log_file.h"
 #include "model/display_line.h"
 #include "support/core_rig.h"
+#include "support/fake_launcher.h"
+#include "support/fake_power.h"
 
 namespace marvend {
 namespace {
@@ -230,7 +235,9 @@ class QuestioningExecutor : public ItemExecutor {
     ScriptedUiHost& host_;
 };
 
-TEST_F(ClockTickTest, ALaterMinuteWaitsForThePassInsideAQuestion) {
+// Should a pass ever sit in a question, a tick from the nested event loop leaves the list alone
+// and its minute to the first tick after the pass: no minute is replayed late in a burst.
+TEST_F(ClockTickTest, ATickInsideAPassLeavesItsMinuteToTheNextTick) {
     QuestioningExecutor executor(rig.host);
     rig.core.Attach(executor, rig.files);
     rig.WriteIni("[Options]\nDeleteAfterExecute=YES\n");
@@ -238,30 +245,90 @@ TEST_F(ClockTickTest, ALaterMinuteWaitsForThePassInsideAQuestion) {
     auto& list = rig.state.privateList;
     list.AddItem(OneDayItem(1993, 7, 4, 10, 1, "ask at 10:01"));
     list.AddItem(OneDayItem(1993, 7, 4, 10, 2, "at 10:02"));
-    list.AddItem(OneDayItem(1993, 7, 4, 10, 1, "also at 10:01"));
     list.AddItem(OneDayItem(1993, 7, 4, 10, 3, "at 10:03"));
 
-    // While the question is open the clock runs on to 10:03 and the timer keeps ticking.
     rig.host.duringModal = [&] {
-        for (int minute : {2, 2, 3}) {
-            rig.clock.SetLocal(1993, 7, 4, 10, minute, 0);
-            rig.core.OnClockTick();
-        }
-        EXPECT_EQ(rig.state.lastTick, FromLocal(1993, 7, 4, 10, 3, 0));
-        EXPECT_EQ(rig.core.tick().PendingMinutes(), 2u);
-        EXPECT_EQ(list.size(), 4u) << "nothing is removed from under the open pass";
+        rig.clock.SetLocal(1993, 7, 4, 10, 2, 0);
+        rig.core.OnClockTick();
+        EXPECT_EQ(rig.state.lastTick, FromLocal(1993, 7, 4, 10, 1, 0));
+        EXPECT_EQ(list.size(), 3u) << "nothing is removed from under the open pass";
     };
     rig.host.yesNoAnswers = {true};
     rig.clock.SetLocal(1993, 7, 4, 10, 1, 0);
     rig.core.OnClockTick();
-
-    EXPECT_THAT(Firings(executor.recorder),
-                ElementsAre("10:01 ask at 10:01", "10:01 done ask at 10:01", "10:01 also at 10:01",
-                            "10:01 done also at 10:01", "10:02 at 10:02", "10:02 done at 10:02",
-                            "10:03 at 10:03", "10:03 done at 10:03"));
-    EXPECT_TRUE(list.empty());
-    EXPECT_EQ(rig.core.tick().PendingMinutes(), 0u);
     EXPECT_FALSE(rig.core.tick().InPass());
+    rig.host.duringModal = nullptr;
+    for (int minute : {2, 3}) {
+        rig.clock.SetLocal(1993, 7, 4, 10, minute, 5);
+        rig.core.OnClockTick();
+    }
+    EXPECT_THAT(Firings(executor.recorder),
+                ElementsAre("10:01 ask at 10:01", "10:01 done ask at 10:01", "10:02 at 10:02",
+                            "10:02 done at 10:02", "10:03 at 10:03", "10:03 done at 10:03"));
+    EXPECT_TRUE(list.empty());
+}
+
+// A restart item asks about unsaved changes after its pass; while the question is open the clock
+// runs on and each later minute's item is launched in its own minute. The answer acts when given.
+TEST_F(ClockTickTest, ARestartQuestionHoldsNoMinuteBack) {
+    FakeLauncher launcher;
+    FakePower power;
+    std::ostringstream errors;
+    ActionExecutor executor(launcher, rig.core, power, LogPathIn(rig.dir.path()), errors);
+    rig.core.Attach(executor, rig.files);
+    Start();
+    rig.state.privateModified = true;
+    auto& list = rig.state.privateList;
+    EventFields restart;
+    restart.start = FromLocal(1993, 7, 4, 10, 1, 0);
+    restart.action = static_cast<std::uint16_t>(ActionKind::RestartWindows);
+    list.AddItem(std::make_unique<MarvendEvent>(restart));
+    list.AddItem(OneDayItem(1993, 7, 4, 10, 2, "job-2"));
+    list.AddItem(OneDayItem(1993, 7, 4, 10, 3, "job-3"));
+
+    std::vector<std::string> launched;
+    rig.host.duringModal = [&] {
+        for (int minute : {2, 3}) {
+            rig.clock.SetLocal(1993, 7, 4, 10, minute, 5);
+            rig.core.OnClockTick();
+            ASSERT_FALSE(launcher.calls.empty());
+            launched.push_back(Format(rig.clock.Now(), "%H:%M ") +
+                               launcher.calls.back().commandText);
+        }
+        EXPECT_TRUE(power.requests.empty()) << "nothing acts before the answer";
+    };
+    rig.host.yesNoAnswers = {true};
+    rig.clock.SetLocal(1993, 7, 4, 10, 1, 5);
+    rig.core.OnClockTick();
+
+    EXPECT_THAT(launched, ElementsAre("10:02 job-2", "10:03 job-3"));
+    EXPECT_THAT(rig.host.Dialogue(),
+                ElementsAre("ask:Marvend|Private file modified.  Close anyway?"));
+    EXPECT_THAT(power.requests, ElementsAre("end session"));
+}
+
+// The Edit dialog and the password dialogs are open while minutes go by: each minute's pass runs
+// in its minute.
+TEST_F(ClockTickTest, DialogsHoldNoMinuteBack) {
+    Start();
+    rig.state.privateList.AddItem(EveryMinuteItem("each"));
+    for (CommandId command : {CommandId::AddItem, CommandId::AddGroupItem}) {
+        rig.executor.firings.clear();
+        rig.host.duringModal = [&] {
+            for (int i = 0; i < 2; ++i) {
+                rig.clock.Advance(60);
+                rig.core.OnClockTick();
+                ASSERT_FALSE(rig.executor.firings.empty());
+                EXPECT_EQ(rig.executor.firings.back().now, rig.clock.Now());
+            }
+        };
+        rig.host.editAnswers = {std::nullopt};
+        rig.host.passwordSetTries = {std::nullopt};
+        ASSERT_TRUE(rig.core.RunCommand(command));
+        EXPECT_EQ(rig.executor.firings.size(), 2u) << static_cast<int>(command);
+        rig.host.editAnswers.clear();
+        rig.host.passwordSetTries.clear();
+    }
 }
 
 TEST_F(ClockTickTest, DestroyedDuringAQuestionTheListsGoAfterThePass) {

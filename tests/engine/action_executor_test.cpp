@@ -159,6 +159,9 @@ TEST_F(ActionExecutorTest, RestartAndRebootAskFirstAndGoOnWhenRefusedOrFailed) {
         list.AddItem(DueItem(ActionKind::CommandLine, "after"));
 
         RunDuePass(list, Tick(), true, false, executor);
+        EXPECT_TRUE(caseHost.events.empty()) << "nothing is asked inside the pass";
+        EXPECT_EQ(caseLauncher.calls.size(), 1u) << "the pass goes on with the next item";
+        executor.RunPendingRequests();
 
         std::vector<std::string> expected = {"query"};
         if (!c.powerOk && c.mayEnd) {
@@ -170,8 +173,37 @@ TEST_F(ActionExecutorTest, RestartAndRebootAskFirstAndGoOnWhenRefusedOrFailed) {
         EXPECT_EQ(caseHost.events, expected);
         EXPECT_EQ(casePower.requests, c.requests);
         EXPECT_EQ(caseErrors.str(), c.error);
-        EXPECT_EQ(caseLauncher.calls.size(), 1u) << "the pass goes on with the next item";
     }
+}
+
+// A second request due while the first one's questions are open is not started; the log says
+// so when it is on. Once the first is answered, a later request is asked again.
+TEST_F(ActionExecutorTest, OneRestartRequestAtATime) {
+    auto executor = MakeExecutor(LogPathIn(dir.path()));
+    MarvendEventList restart;
+    restart.AddItem(DueItem(ActionKind::RestartWindows, ""));
+    MarvendEventList reboot;
+    reboot.AddItem(DueItem(ActionKind::RebootSystem, ""));
+    int asked = 0;
+    host.onAsk = [&] {
+        ++asked;
+        // The nested event loop goes on ticking: later passes note and try to start requests.
+        RunDuePass(reboot, Tick(), true, false, executor);
+        executor.RunPendingRequests();
+    };
+    RunDuePass(restart, Tick(), true, false, executor);
+    RunDuePass(reboot, Tick(), false, false, executor);  // log off: nothing written
+    executor.RunPendingRequests();
+
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(power.requests, std::vector<std::string>{"end session"});
+    EXPECT_EQ(TempDir::ReadFile(LogPathIn(dir.path())),
+              "03/05 09:30 Reboot request not started: another one is waiting for an answer\r\n");
+
+    host.onAsk = nullptr;
+    RunDuePass(reboot, Tick(), true, false, executor);
+    executor.RunPendingRequests();
+    EXPECT_EQ(power.requests, (std::vector<std::string>{"end session", "reboot"}));
 }
 
 TEST_F(ActionExecutorTest, UnknownActionsDoNothing) {

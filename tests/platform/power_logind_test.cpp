@@ -49,16 +49,23 @@ TEST(SystemPowerTest, RestartAndRebootRunTheConfiguredCommandsAfterTheQuestions)
     ActionExecutor executor(launcher, host, power, dir / "MARVEND.LOG", errors);
     const CalendarTime now = FromLocal(2024, 5, 6, 7, 8, 0);
 
-    // Refused: neither command runs.
+    // Refused: neither command runs. Each request is asked after its pass.
     host.endSessionAnswers = {false, false};
-    MarvendEventList list;
-    list.AddItem(DueNow(ActionKind::RestartWindows, now));
-    list.AddItem(DueNow(ActionKind::RebootSystem, now));
-    RunDuePass(list, now, false, false, executor);
+    MarvendEventList restart;
+    restart.AddItem(DueNow(ActionKind::RestartWindows, now));
+    MarvendEventList reboot;
+    reboot.AddItem(DueNow(ActionKind::RebootSystem, now));
+    for (MarvendEventList* list : {&restart, &reboot}) {
+        RunDuePass(*list, now, false, false, executor);
+        executor.RunPendingRequests();
+    }
     EXPECT_EQ(host.events, (std::vector<std::string>{"query", "query"}));
 
-    // Agreed: both run, in list order.
-    RunDuePass(list, now, false, false, executor);
+    // Agreed: both run.
+    for (MarvendEventList* list : {&restart, &reboot}) {
+        RunDuePass(*list, now, false, false, executor);
+        executor.RunPendingRequests();
+    }
     ASSERT_TRUE(WaitForFile(dir / "restarted"));
     ASSERT_TRUE(WaitForFile(dir / "rebooted"));
     EXPECT_EQ(TempDir::ReadFile(dir / "restarted"), "session ends now\n");
@@ -80,12 +87,15 @@ TEST(SystemPowerTest, ACommandThatCannotStartIsReportedAndThePassGoesOn) {
     list.AddItem(DueNow(ActionKind::Message, now));
 
     RunDuePass(list, now, false, false, executor);
+    EXPECT_EQ(host.events, (std::vector<std::string>{"beep", "message:"}))
+        << "the pass goes on and asks nothing";
+    executor.RunPendingRequests();
 
     const std::string failure = "Restarting the computer failed: the command \"" +
                                 dir / "missing-reboot" + "\" could not be started: Error: code 2";
     EXPECT_EQ(errors.str(), "marvend: " + failure + "\n");
     EXPECT_EQ(host.events,
-              (std::vector<std::string>{"query", "notice:Marvend|" + failure, "beep", "message:"}));
+              (std::vector<std::string>{"beep", "message:", "query", "notice:Marvend|" + failure}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@ namespace marvend {
 
 /// Records what carrying out items asked of the program, in one ordered list of events
 /// ("beep", "message:<text>", "notice:<caption>|<text>", "query"), and answers the
-/// end-of-session question from a queue (true once the queue is empty).
+/// end-of-session questions from a queue (true once the queue is empty).
 class FakeExecutionHost : public ExecutionHost {
   public:
     void Beep() override { events.push_back("beep"); }
@@ -20,8 +21,11 @@ class FakeExecutionHost : public ExecutionHost {
     void ShowErrorNotice(const std::string& caption, const std::string& text) override {
         events.push_back("notice:" + caption + "|" + text);
     }
-    bool QueryEndSession() override {
+    bool AskBeforeEndingSession() override {
         events.push_back("query");
+        if (onAsk) {
+            onAsk();
+        }
         if (endSessionAnswers.empty()) {
             return true;
         }
@@ -31,6 +35,8 @@ class FakeExecutionHost : public ExecutionHost {
     }
 
     std::deque<bool> endSessionAnswers;
+    /// Runs while the end-of-session questions are open, before they are answered.
+    std::function<void()> onAsk;
     std::vector<std::string> events;
 };
 
