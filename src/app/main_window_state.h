@@ -8,6 +8,7 @@
 #include "model/calendar_time.h"
 #include "model/list_box_model.h"
 #include "model/marvend_event_list.h"
+#include "storage/content_hash.h"
 
 namespace marvend {
 
@@ -144,6 +145,11 @@ struct MainWindowState {
     // Beyond the window's own table: what the group refresh needs to notice every change of the
     // shared file, and to report a missing file once per outage rather than every refresh minute.
     std::optional<GroupFileStamp> groupFileStamp;
+    /// Set while `groupFileStamp` does not prove the file unchanged: its modification time was not
+    /// safely older than the moment the file was read or written, so a replacement within the
+    /// same tick of the file system's clock, of the same size, would carry the same stamp. Holds
+    /// the hash of the bytes then read or written, which the next refresh compares.
+    std::optional<ContentHash> groupFileUnprovenHash;
     bool groupFileMissingReported = false;
 };
 

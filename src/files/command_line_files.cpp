@@ -27,6 +27,14 @@ std::vector<std::string> CommandLineNames(std::string_view commandLine) {
 
 namespace {
 
+/// The kind of the file at `name`, looked at on the group files' worker: a command-line file may
+/// lie on a share that hangs. One that does not answer counts as unreadable.
+ScheduleKind ProbeKind(const std::string& name, GroupFileCommands& groupFiles) {
+    const FileCallResult<ScheduleKind> probe =
+        groupFiles.worker().Run<ScheduleKind>(name, [name] { return ProbeScheduleKind(name); });
+    return probe.ok() ? *probe.value : ScheduleKind::UnknownKind;
+}
+
 void OpenByKind(ScheduleKind kind, const std::string& name, PrivateFileCommands& privateFiles,
                 GroupFileCommands& groupFiles) {
     switch (kind) {
@@ -48,12 +56,12 @@ void OpenScheduleFiles(const std::vector<std::string>& names, PrivateFileCommand
     if (names.empty() || names[0].empty()) {
         return;
     }
-    const ScheduleKind firstKind = ProbeScheduleKind(names[0]);
+    const ScheduleKind firstKind = ProbeKind(names[0], groupFiles);
     OpenByKind(firstKind, names[0], privateFiles, groupFiles);
     if (names.size() < 2 || names[1].empty()) {
         return;
     }
-    const ScheduleKind secondKind = ProbeScheduleKind(names[1]);
+    const ScheduleKind secondKind = ProbeKind(names[1], groupFiles);
     if (secondKind == firstKind) {
         return;
     }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -36,6 +37,22 @@ CalendarTime CalendarTimeOf(const GroupFileStamp& stamp) {
     return static_cast<CalendarTime>(stamp.modifiedSeconds);
 }
 
+std::int64_t FileSystemNowNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+bool StampIsUnproven(const GroupFileStamp& stamp, std::int64_t momentNanoseconds) {
+    // Seconds far outside the clock's range prove nothing either way; they are kept unproven.
+    if (stamp.modifiedSeconds > INT64_MAX / 1'000'000'000 - 1 ||
+        stamp.modifiedSeconds < INT64_MIN / 1'000'000'000 + 1) {
+        return true;
+    }
+    const std::int64_t modified = stamp.modifiedSeconds * 1'000'000'000 + stamp.modifiedNanoseconds;
+    return modified > momentNanoseconds - kStampGranularityNanoseconds;
+}
+
 namespace {
 
 ScheduleReadResult Failed(ScheduleReadStatus status, std::string message) {
@@ -53,6 +70,9 @@ ScheduleReadResult Failed(ScheduleReadStatus status, std::string message) {
 StampedScheduleRead ReadStampedSchedule(const std::string& path, ScheduleKind expected,
                                         HeaderRule rule) {
     StampedScheduleRead read;
+    // Taken before the file is opened: a replacement stamped after this moment can only look like
+    // the file read when the stamp is unproven.
+    const std::int64_t readStart = FileSystemNowNanoseconds();
     // Non-blocking, so a pipe at the path cannot hang the program before it is refused below.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -91,6 +111,8 @@ StampedScheduleRead ReadStampedSchedule(const std::string& path, ScheduleKind ex
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);
+    read.hash = HashOf(bytes);
+    read.unproven = StampIsUnproven(*read.stamp, readStart);
     read.result = ReadScheduleBytes(bytes, expected, rule);
     return read;
 }

@@ -7,6 +7,7 @@
 
 #include "app/main_window_state.h"
 #include "model/calendar_time.h"
+#include "storage/content_hash.h"
 #include "storage/schedule_file.h"
 
 namespace marvend {
@@ -23,11 +24,28 @@ std::optional<GroupFileStamp> StampOfPath(const std::string& path);
 /// outside the 32-bit range.
 CalendarTime CalendarTimeOf(const GroupFileStamp& stamp);
 
+/// How far apart two moments must be for a file system's clock to tell them apart: a whole
+/// second on many network shares, two on FAT.
+inline constexpr std::int64_t kStampGranularityNanoseconds = 2'000'000'000;
+
+/// The system's real time now, in nanoseconds since 1970: the clock file systems stamp files by.
+std::int64_t FileSystemNowNanoseconds();
+
+/// Whether `stamp` fails to prove the file unchanged since `momentNanoseconds` (when it was read or
+/// written): its modification time is not safely older than that moment, so a replacement made
+/// just after it, of the same size, could carry the very same stamp.
+bool StampIsUnproven(const GroupFileStamp& stamp, std::int64_t momentNanoseconds);
+
 /// A schedule file read whole, with the stamp of exactly the file that was read.
 struct StampedScheduleRead {
     ScheduleReadResult result;
     /// Taken from the open file before its bytes were read; none when it could not be opened.
     std::optional<GroupFileStamp> stamp;
+    /// The hash of the bytes read; set with `stamp`.
+    ContentHash hash{};
+    /// The stamp does not prove that the file still holds these bytes later (StampIsUnproven at
+    /// the moment the read began).
+    bool unproven = false;
 };
 
 /// Reads the file at `path` as ReadScheduleFile does (read-only, no lock, read whole before it is

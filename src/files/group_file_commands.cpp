@@ -13,11 +13,33 @@
 namespace marvend {
 
 GroupFileCommands::GroupFileCommands(MainWindowState& state, UiHost& host)
-    : state_(state), host_(host), fileSystem_(ownFileSystem_) {}
+    : state_(state), host_(host), fileSystem_(std::make_shared<SaveFileSystem>()) {}
 
+// The caller keeps a file system it passes in alive; the shared pointer does not own it.
 GroupFileCommands::GroupFileCommands(MainWindowState& state, UiHost& host,
                                      SaveFileSystem& fileSystem)
-    : state_(state), host_(host), fileSystem_(fileSystem) {}
+    : state_(state), host_(host), fileSystem_(std::shared_ptr<SaveFileSystem>(), &fileSystem) {}
+
+namespace {
+
+/// What a save that got no answer from the share tells the user.
+std::string UnansweredSaveText(FileCallStatus status, const std::string& path,
+                               std::chrono::milliseconds limit) {
+    if (status == FileCallStatus::Failed) {
+        return "Cannot save " + path + ": out of memory. Your changes are kept.";
+    }
+    const long long whole = (limit.count() + 999) / 1000;
+    const std::string seconds = std::to_string(whole) + (whole == 1 ? " second" : " seconds");
+    if (status == FileCallStatus::Busy) {
+        return "Cannot save " + path + ": its share has not answered an earlier call yet. " +
+               "Your changes are kept; save again once the share answers.";
+    }
+    return "Cannot save " + path + ": its share did not answer within " + seconds +
+           ", so the save may still finish there. Your changes are kept; save again once " +
+           "the share answers.";
+}
+
+}  // namespace
 
 // Marks a group command as running while its questions and dialogs are open, whose message loops
 // go on ticking.
@@ -65,6 +87,7 @@ bool GroupFileCommands::CloseGroup() {
     state_.groupPassword.clear();
     state_.groupModified = false;
     state_.groupFileStamp.reset();
+    state_.groupFileUnprovenHash.reset();
     state_.groupFileTime = kInvalidTime;
     state_.groupFileMissingReported = false;
     host_.StateChanged();
@@ -93,7 +116,15 @@ void GroupFileCommands::SaveGroupAs() {
 }
 
 bool GroupFileCommands::OpenGroupFile(const std::string& path) {
-    StampedScheduleRead read = ReadStampedSchedule(path, ScheduleKind::GroupKind, HeaderRule::Open);
+    FileCallResult<StampedScheduleRead> call = worker_.Run<StampedScheduleRead>(path, [path] {
+        return ReadStampedSchedule(path, ScheduleKind::GroupKind, HeaderRule::Open);
+    });
+    if (!call.ok()) {
+        // The share did not answer: as good as a file that cannot be opened.
+        ShowFileError(host_, kCannotOpenGroupFile);
+        return false;
+    }
+    StampedScheduleRead& read = *call.value;
     if (!read.result.ok()) {
         ShowFileError(host_, OpenFailureText(read.result.status, ScheduleKind::GroupKind));
         return false;
@@ -108,6 +139,7 @@ bool GroupFileCommands::OpenGroupFile(const std::string& path) {
     ToggleGroupDisplay(state_, host_);
     state_.groupFile = path;
     RememberStamp(*read.stamp);
+    RememberContent(read.unproven, read.hash);
     state_.groupFileMissingReported = false;
     state_.groupMode = true;
     state_.groupModified = false;
@@ -116,8 +148,24 @@ bool GroupFileCommands::OpenGroupFile(const std::string& path) {
 }
 
 bool GroupFileCommands::SaveGroupFile(const std::string& path) {
-    const StampedSave saved = SaveScheduleWithStamp(path, ScheduleKind::GroupKind, state_.groupList,
-                                                    state_.groupPassword, fileSystem_);
+    // The bytes are made here; only the file-system calls go to the worker, with copies of all
+    // they need.
+    std::string bytes;
+    const WriteResult written =
+        WriteSchedule(bytes, ScheduleKind::GroupKind, state_.groupList, state_.groupPassword);
+    if (!written.ok()) {
+        ReportFailedCommand(host_, written.message);
+        return false;
+    }
+    FileCallResult<StampedSave> call =
+        worker_.Run<StampedSave>(path, [path, bytes = std::move(bytes), fileSystem = fileSystem_] {
+            return SaveBytesWithStamp(path, bytes, *fileSystem);
+        });
+    if (!call.ok()) {
+        ReportFailedCommand(host_, UnansweredSaveText(call.status, path, worker_.limit()));
+        return false;
+    }
+    const StampedSave& saved = *call.value;
     switch (saved.result.status) {
         case SaveStatus::CannotCreate:
             ShowFileError(host_, kCannotSaveGroupFile);
@@ -131,8 +179,10 @@ bool GroupFileCommands::SaveGroupFile(const std::string& path) {
     state_.groupFile = path;
     if (saved.stamp) {
         RememberStamp(*saved.stamp);
+        RememberContent(saved.unproven, saved.hash);
     } else {
         state_.groupFileStamp.reset();
+        state_.groupFileUnprovenHash.reset();
         state_.groupFileTime = kInvalidTime;
     }
     state_.groupFileMissingReported = false;
@@ -151,6 +201,14 @@ void GroupFileCommands::OpenRememberedGroupFile(std::string_view rememberedValue
 void GroupFileCommands::RememberStamp(const GroupFileStamp& stamp) {
     state_.groupFileStamp = stamp;
     state_.groupFileTime = CalendarTimeOf(stamp);
+}
+
+void GroupFileCommands::RememberContent(bool unproven, const ContentHash& hash) {
+    if (unproven) {
+        state_.groupFileUnprovenHash = hash;
+    } else {
+        state_.groupFileUnprovenHash.reset();
+    }
 }
 
 }  // namespace marvend

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/main_window_state.h"
 #include "app/ui_host.h"
+#include "files/file_call_worker.h"
+#include "storage/content_hash.h"
 #include "storage/safe_save.h"
 
 namespace marvend {
@@ -17,7 +20,13 @@ namespace marvend {
 /// write over the shared file. A change of the file is told by its stamp (modification time to
 /// the nanosecond, size and identity), which an open, a save and a refresh that saw a change all
 /// remember; so a save made within the same second as the last one is still noticed, and a
-/// workstation does not read back its own save.
+/// workstation does not read back its own save. A stamp whose time is not safely older than the
+/// moment the file was read or written proves nothing (a share with whole-second times gives a
+/// replacement within that second the same stamp): the next refresh compares the file's bytes.
+///
+/// Every file-system call on the group file (the refresh's look and read, the open, the save) runs
+/// on the worker, which gives up on a call after its time limit: a hung share costs a refresh or a
+/// save that limit once, and the window goes on meanwhile.
 class GroupFileCommands {
   public:
     GroupFileCommands(MainWindowState& state, UiHost& host);
@@ -57,16 +66,24 @@ class GroupFileCommands {
     /// mode and its items).
     void RefreshGroupFile();
 
+    /// The worker the group file's calls run on (the UI gives it its waiter; tests its limit).
+    FileCallWorker& worker() { return worker_; }
+
   private:
     class CommandScope;
 
     /// Remembers the stamp of the group file as last read or written.
     void RememberStamp(const GroupFileStamp& stamp);
+    /// Remembers whether that stamp is unproven, and then the hash of the bytes read or written.
+    void RememberContent(bool unproven, const ContentHash& hash);
+    /// A refresh that found no answer: reported once per outage, the items in memory kept.
+    void ReportRefreshOutage();
 
     MainWindowState& state_;
     UiHost& host_;
-    SaveFileSystem ownFileSystem_;
-    SaveFileSystem& fileSystem_;
+    /// Shared with the save calls, which may outlive this object when a share hangs.
+    std::shared_ptr<SaveFileSystem> fileSystem_;
+    FileCallWorker worker_;
     /// How many group commands are running (nested through their questions and dialogs).
     int commandDepth_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "files/file_messages.h"
 #include "files/file_stamp.h"
 #include "files/group_file_commands.h"
+#include "files/group_file_look.h"
 #include "model/display_line.h"
 #include "storage/schedule_file.h"
 
@@ -19,34 +20,36 @@ void GroupFileCommands::RefreshGroupFile() {
     if (state_.groupFile.empty() || commandDepth_ > 0) {
         return;
     }
-    const std::optional<GroupFileStamp> found = StampOfPath(state_.groupFile);
-    if (!found) {
-        // The file or its share is gone: say so once, not every refresh minute, and keep the
-        // items in memory.
-        if (!state_.groupFileMissingReported) {
-            state_.groupFileMissingReported = true;
-            ShowFileNotice(host_, kCannotOpenGroupFileForRefresh);
+    // Every call on the file runs on the worker: a share that hangs costs this refresh the
+    // worker's limit once, and later refreshes nothing until the stuck call returns.
+    const std::string path = state_.groupFile;
+    FileCallResult<GroupFileLook> call = worker_.Run<GroupFileLook>(
+        path, [path, known = state_.groupFileStamp, unproven = state_.groupFileUnprovenHash] {
+            return LookAtGroupFile(path, known, unproven);
+        });
+    if (!call.ok() || call.value->outcome == GroupFileLook::Outcome::Missing) {
+        ReportRefreshOutage();
+        return;
+    }
+    GroupFileLook& look = *call.value;
+    if (look.outcome == GroupFileLook::Outcome::Unchanged) {
+        state_.groupFileMissingReported = false;
+        if (look.read.stamp) {
+            RememberContent(look.stillUnproven, look.read.hash);
         }
         return;
     }
+    StampedScheduleRead& read = look.read;
     state_.groupFileMissingReported = false;
-    if (state_.groupFileStamp && *found == *state_.groupFileStamp) {
-        return;
-    }
-    // Remembered before anything is read, so a read that fails is not tried again until the file
-    // changes again.
-    RememberStamp(*found);
-
-    StampedScheduleRead read =
-        ReadStampedSchedule(state_.groupFile, ScheduleKind::GroupKind, HeaderRule::Refresh);
+    // Remembered before anything is used, so a read that fails is not tried again until the file
+    // changes again. Another workstation may have replaced the file between the look and the
+    // read; what was read is what counts.
     if (read.stamp) {
-        // Another workstation may have replaced the file between the look and the read; what was
-        // read is what counts.
         RememberStamp(*read.stamp);
+        RememberContent(read.unproven, read.hash);
     }
     if (read.result.status == ScheduleReadStatus::CannotOpen) {
-        state_.groupFileMissingReported = true;
-        ShowFileNotice(host_, kCannotOpenGroupFileForRefresh);
+        ReportRefreshOutage();
         return;
     }
     if (!read.result.ok()) {
@@ -62,6 +65,14 @@ void GroupFileCommands::RefreshGroupFile() {
         state_.groupListBox->ResetContent();
         FillListBox(state_.groupList, *state_.groupListBox, state_.use24Hour);
         host_.ListBoxChanged(ListBoxId::Group);
+    }
+}
+
+void GroupFileCommands::ReportRefreshOutage() {
+    // Said once, not every refresh minute.
+    if (!state_.groupFileMissingReported) {
+        state_.groupFileMissingReported = true;
+        ShowFileNotice(host_, kCannotOpenGroupFileForRefresh);
     }
 }
 

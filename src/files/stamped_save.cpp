@@ -51,12 +51,12 @@ class StampRecorder final : public SaveFileSystem {
 
 }  // namespace
 
-StampedSave SaveScheduleWithStamp(const std::string& path, ScheduleKind kind,
-                                  const MarvendEventList& list, std::string_view password,
-                                  SaveFileSystem& fs) {
+StampedSave SaveBytesWithStamp(const std::string& path, std::string_view bytes,
+                               SaveFileSystem& fs) {
     StampRecorder recorder(fs);
     StampedSave save;
-    save.result = SaveScheduleFile(path, kind, list, password, recorder);
+    save.hash = HashOf(bytes);
+    save.result = SaveFileSafely(path, bytes, recorder);
     if (!save.result.ok()) {
         return save;
     }
@@ -65,7 +65,22 @@ StampedSave SaveScheduleWithStamp(const std::string& path, ScheduleKind kind,
     if (now && save.stamp && now->device == save.stamp->device && now->inode == save.stamp->inode) {
         save.stamp = now;
     }
+    save.unproven = !save.stamp || StampIsUnproven(*save.stamp, FileSystemNowNanoseconds());
     return save;
+}
+
+StampedSave SaveScheduleWithStamp(const std::string& path, ScheduleKind kind,
+                                  const MarvendEventList& list, std::string_view password,
+                                  SaveFileSystem& fs) {
+    std::string bytes;
+    const WriteResult written = WriteSchedule(bytes, kind, list, password);
+    if (!written.ok()) {
+        StampedSave save;
+        save.result.status = SaveStatus::WriteFailed;
+        save.result.message = written.message;
+        return save;
+    }
+    return SaveBytesWithStamp(path, bytes, fs);
 }
 
 }  // namespace marvend

@@ -6,6 +6,7 @@
 
 #include "app/main_window_state.h"
 #include "model/marvend_event_list.h"
+#include "storage/content_hash.h"
 #include "storage/safe_save.h"
 #include "storage/schedule_file.h"
 
@@ -16,7 +17,17 @@ struct StampedSave {
     SaveResult result;
     /// The stamp of the file this save put in place; none unless the save succeeded.
     std::optional<GroupFileStamp> stamp;
+    /// The hash of the bytes saved.
+    ContentHash hash{};
+    /// The stamp does not prove the file unchanged from the moment it was taken (StampIsUnproven);
+    /// true for nearly every fresh save.
+    bool unproven = true;
 };
+
+/// SaveFileSafely of a whole schedule file's `bytes` through `fs`, with the stamp of the saved
+/// file as SaveScheduleWithStamp takes it. Makes only file-system calls on the bytes given, so it
+/// may run on any thread.
+StampedSave SaveBytesWithStamp(const std::string& path, std::string_view bytes, SaveFileSystem& fs);
 
 /// SaveScheduleFile through `fs`, remembering the status of the new file taken while it was still
 /// open. Once the file is in place its stamp is taken again from the path when it is still the

@@ -53,6 +53,7 @@ MarvendApp::MarvendApp(MarvendAppOptions options)
     executor_ = std::make_unique<ActionExecutor>(*launcher, *core_, *power,
                                                  LogPathIn(options_.configDirectory), std::cerr);
     files_ = std::make_unique<ScheduleFileCommands>(state_, *host_, settingsPaths_);
+    files_->groupFiles().worker().SetWaiter(&fileCallWaiter_);
     core_->Attach(*executor_, *files_);
     host_->SetEditDialogServices(launcher, core_.get());
     window_->Connect(core_.get());

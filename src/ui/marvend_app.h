@@ -9,6 +9,7 @@
 #include "app/main_window_state.h"
 #include "app/settings.h"
 #include "model/clock.h"
+#include "ui/event_loop_waiter.h"
 
 namespace marvend {
 
@@ -63,6 +64,8 @@ class MarvendApp {
     std::unique_ptr<Launcher> launcher_;
     std::unique_ptr<Power> power_;
     std::unique_ptr<ActionExecutor> executor_;
+    /// Serves the window while a call on the group file waits for its share.
+    EventLoopWaiter fileCallWaiter_;
     std::unique_ptr<ScheduleFileCommands> files_;
 };
 

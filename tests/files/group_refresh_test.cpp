@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -99,6 +101,56 @@ TEST(GroupRefresh, ASecondSaveWithTheSameTimeAndSizeIsStillNoticed) {
 
     g.reader.groupFiles.RefreshGroupFile();
     EXPECT_EQ(Texts(g.reader.state.groupList), (Strings{"shared", "FIRST"}));
+}
+
+// A share with whole-second times that keeps the inode of a path: a change written within the
+// second of the last read, of the same size, leaves the stamp as it was. The stamp proves nothing
+// then, and the next refresh compares the bytes.
+TEST(GroupRefresh, AChangeUnderAnUnchangedStampIsFoundByItsBytes) {
+    SharedGroupFile g;
+    ASSERT_TRUE(g.reader.state.groupFileUnprovenHash.has_value());
+    const GroupFileStamp before = *StampOfPath(g.path);
+    const int fd = ::open(g.path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const std::string changed = ScheduleBytes(ScheduleKind::GroupKind, {"SHARED"}, "form-1");
+    ASSERT_EQ(::pwrite(fd, changed.data(), changed.size(), 0),
+              static_cast<ssize_t>(changed.size()));
+    const timespec times[2] = {{before.modifiedSeconds, before.modifiedNanoseconds},
+                               {before.modifiedSeconds, before.modifiedNanoseconds}};
+    ASSERT_EQ(::futimens(fd, times), 0);
+    ::close(fd);
+    ASSERT_EQ(*StampOfPath(g.path), before);
+
+    g.reader.groupFiles.RefreshGroupFile();
+    EXPECT_EQ(Texts(g.reader.state.groupList), Strings{"SHARED"});
+    EXPECT_EQ(g.ReaderRefills(), 1u);
+    // The same bytes again: compared, not read into the schedule.
+    g.reader.groupFiles.RefreshGroupFile();
+    EXPECT_EQ(g.ReaderRefills(), 1u);
+    EXPECT_TRUE(g.reader.host.Dialogue().empty());
+}
+
+TEST(GroupRefresh, AStampSafelyOlderThanTheReadProvesTheFileUnchanged) {
+    SharedGroupFile g;
+    const timespec anHourAgo[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, g.path.c_str(), anHourAgo, 0), 0);
+    g.reader.groupFiles.RefreshGroupFile();  // a new stamp: read once, and now proven
+    EXPECT_FALSE(g.reader.state.groupFileUnprovenHash.has_value());
+    EXPECT_EQ(g.ReaderRefills(), 1u);
+
+    // Times of a whole-second share, against a read that began at second 100.
+    struct Case {
+        std::int64_t seconds;
+        std::int64_t nanoseconds;
+        bool unproven;
+    };
+    for (const Case& c : {Case{97, 999'999'999, false}, Case{98, 0, false}, Case{98, 1, true},
+                          Case{100, 0, true}, Case{101, 0, true}}) {
+        GroupFileStamp stamp;
+        stamp.modifiedSeconds = c.seconds;
+        stamp.modifiedNanoseconds = c.nanoseconds;
+        EXPECT_EQ(StampIsUnproven(stamp, 100'000'000'000), c.unproven) << c.seconds;
+    }
 }
 
 TEST(GroupRefresh, ASupervisorsChangesAreNeverReplaced) {
