@@ -8,6 +8,7 @@
 #include "ui/dialog_look.h"
 #include "ui/dialog_units.h"
 #include "ui/font_conversion.h"
+#include "ui/list_columns.h"
 #include "ui/list_layout.h"
 #include "ui/schedule_list_box.h"
 #include "ui/status_panes.h"
@@ -45,14 +46,24 @@ ScheduleArea::ScheduleArea(MainWindowState& state, QWidget* parent)
 }
 
 std::vector<int> ScheduleArea::ListColumns() const {
-    // The headers' places, measured from the list's own left edge, so lines sit under them.
+    // The tab stops are the least; the list font's widest date, time and repeat mode may push
+    // a column further right.
     const ListMetrics metrics = MetricsOf(state_);
     const int base = SystemBaseUnit();
-    std::vector<int> columns;
+    std::vector<int> tabStops;
     for (const int tab : kListTabStops) {
-        columns.push_back(HeaderColumnX(tab, base, metrics) - metrics.marginX);
+        tabStops.push_back(HeaderColumnX(tab, base, metrics) - metrics.marginX);
     }
-    return columns;
+    return ListColumnStarts(QFontMetrics(listFont_), tabStops);
+}
+
+std::vector<int> ScheduleArea::HeaderPlaces(const ScheduleListBox* list) const {
+    const int origin = list->x() + list->TextOriginX();
+    std::vector<int> places = {origin};
+    for (const int column : list->columns()) {
+        places.push_back(origin + column);
+    }
+    return places;
 }
 
 void ScheduleArea::ShowGroupListBox(bool shown) {
@@ -100,7 +111,8 @@ void ScheduleArea::resizeEvent(QResizeEvent* event) {
     LayOut();
 }
 
-void ScheduleArea::PaintTitleAndHeaders(QPainter& painter, const QString& title, int listTopY) {
+void ScheduleArea::PaintTitleAndHeaders(QPainter& painter, const QString& title,
+                                        const ScheduleListBox* list) {
     const QFontMetrics metrics(listFont_);
     const int h = metrics.height();
     const int w = metrics.horizontalAdvance(title);
@@ -108,14 +120,16 @@ void ScheduleArea::PaintTitleAndHeaders(QPainter& painter, const QString& title,
         painter.drawText(QRect(x, y, metrics.horizontalAdvance(text), h),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     };
+    const int listTopY = list->y();
     draw((width() - w) / 2, listTopY - 2 * h - 10, title);
-    const ListMetrics lm = MetricsOf(state_);
-    const int base = SystemBaseUnit();
+    // Each header starts where its column starts in the lines below.
     const int y = listTopY - h - 5;
-    draw(lm.marginX, y, QStringLiteral("Date"));
-    draw(HeaderColumnX(kListTabStops[0], base, lm), y, QStringLiteral("Time"));
-    draw(HeaderColumnX(kListTabStops[1], base, lm), y, QStringLiteral("Repeat Mode"));
-    draw(HeaderColumnX(kListTabStops[2], base, lm), y, QStringLiteral("Event"));
+    const QString headers[] = {QStringLiteral("Date"), QStringLiteral("Time"),
+                               QStringLiteral("Repeat Mode"), QStringLiteral("Event")};
+    const std::vector<int> places = HeaderPlaces(list);
+    for (std::size_t i = 0; i < places.size() && i < std::size(headers); ++i) {
+        draw(places[i], y, headers[i]);
+    }
 }
 
 void ScheduleArea::paintEvent(QPaintEvent*) {
@@ -124,10 +138,9 @@ void ScheduleArea::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::black);
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(kDialogGrey);
-    PaintTitleAndHeaders(painter, QStringLiteral("Private Schedule"), state_.listTop);
+    PaintTitleAndHeaders(painter, QStringLiteral("Private Schedule"), privateListBox_);
     if (groupListBox_ != nullptr) {
-        const ListPlaces places = LayOutLists(width(), height(), MetricsOf(state_), true);
-        PaintTitleAndHeaders(painter, QStringLiteral("Group Schedule"), places.groupTop);
+        PaintTitleAndHeaders(painter, QStringLiteral("Group Schedule"), groupListBox_);
     }
 }
 

@@ -30,6 +30,10 @@ class ScheduleArea final : public QWidget {
     ScheduleListBox* groupListBox() const { return groupListBox_; }
     const QFont& listFont() const { return listFont_; }
 
+    /// The x of each column header above `list` ("Date", "Time", "Repeat Mode", "Event"), in
+    /// this widget's coordinates: where the column's text starts in the lines.
+    std::vector<int> HeaderPlaces(const ScheduleListBox* list) const;
+
   signals:
     void privateListFocused();
     void groupListFocused();
@@ -44,7 +48,7 @@ class ScheduleArea final : public QWidget {
 
   private:
     std::vector<int> ListColumns() const;
-    void PaintTitleAndHeaders(QPainter& painter, const QString& title, int listTopY);
+    void PaintTitleAndHeaders(QPainter& painter, const QString& title, const ScheduleListBox* list);
 
     MainWindowState& state_;
     QFont listFont_;

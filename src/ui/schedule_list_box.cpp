@@ -3,12 +3,13 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include "ui/list_columns.h"
 #include "ui/text_codec.h"
 
 namespace marvend {
 namespace {
 
-/// Draws a line's tab-separated columns at the list box's column places.
+/// Draws a line's tab-separated pieces at the list box's column places, each clipped to its column.
 class TabStopDelegate final : public QStyledItemDelegate {
   public:
     TabStopDelegate(const std::vector<int>& columns, QObject* parent)
@@ -30,40 +31,19 @@ class TabStopDelegate final : public QStyledItemDelegate {
         painter->setFont(option.font);
         painter->setPen(
             option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        const QStringList pieces = index.data(Qt::DisplayRole).toString().split(QLatin1Char('\t'));
-        const QRect line = option.rect.adjusted(2, 0, 0, 0);
-        int x = 0;
-        for (int i = 0; i < pieces.size(); ++i) {
-            if (i > 0) {
-                x = std::max(x, ColumnAt(i - 1, x));
-            }
-            const QRect cell(line.left() + x, line.top(), line.width() - x, line.height());
-            painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                              pieces[i]);
-            x += option.fontMetrics.horizontalAdvance(pieces[i]);
+        const QRect line = option.rect.adjusted(ScheduleListBox::kTextIndent, 0, 0, 0);
+        for (const LinePiece& piece :
+             PlaceLinePieces(index.data(Qt::DisplayRole).toString(), line, columns_)) {
+            painter->save();
+            painter->setClipRect(piece.rect, Qt::IntersectClip);
+            painter->drawText(piece.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                              piece.text);
+            painter->restore();
         }
         painter->restore();
     }
 
   private:
-    /// The place of the tab after text ending at `after`: the next column place to its right;
-    /// beyond the last one, places repeat at the last interval.
-    int ColumnAt(int /*tabIndex*/, int after) const {
-        for (const int column : columns_) {
-            if (column > after) {
-                return column;
-            }
-        }
-        const int last = columns_.empty() ? 0 : columns_.back();
-        const int step =
-            columns_.size() >= 2 ? std::max(1, last - columns_[columns_.size() - 2]) : 32;
-        int column = last;
-        while (column <= after) {
-            column += step;
-        }
-        return column;
-    }
-
     std::vector<int> columns_;
 };
 
@@ -97,6 +77,12 @@ QVariant ListBoxAdapter::data(const QModelIndex& index, int role) const {
     }
     if (role == Qt::DisplayRole) {
         return FromStoredText(model_->GetText(index.row()));
+    }
+    if (role == Qt::AccessibleTextRole) {
+        // Read as "date, time, repeat mode, text", without the tab characters.
+        QString spoken = FromStoredText(model_->GetText(index.row()));
+        spoken.replace(QLatin1Char('\t'), QStringLiteral(", "));
+        return spoken;
     }
     if (role == Qt::UserRole) {
         return model_->GetItemData(index.row());

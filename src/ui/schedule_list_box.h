@@ -46,7 +46,7 @@ class ListBoxAdapter final : public QAbstractListModel, public ListBoxListener {
 };
 
 /// A schedule list box: single selection, lines sorted by the model, tabs expanded at the column
-/// places `columns` (pixels from the line's left edge). Tells when it gets the focus and when it
+/// places `columns` (pixels from the text origin). Tells when it gets the focus and when it
 /// is double-clicked; the main window forwards both to the core.
 ///
 /// The model's selection is the only one: clicks and keys write it, and the view shows it back.
@@ -57,11 +57,17 @@ class ScheduleListBox final : public QListView {
   public:
     ScheduleListBox(ListBoxModel& model, std::vector<int> columns, QWidget* parent = nullptr);
 
+    /// Pixels between a line's left edge and its text.
+    static constexpr int kTextIndent = 2;
+
     ListBoxModel& listBoxModel() const { return adapter_->model(); }
+    /// Where the lines' text begins, in this widget's coordinates: the first column's place.
+    int TextOriginX() const { return frameWidth() + kTextIndent; }
     /// See ListBoxAdapter::Detach.
     void Detach();
+    /// Where the columns after the first start, in pixels from TextOriginX.
     const std::vector<int>& columns() const { return columns_; }
-    /// New column places (pixels from the line's left edge).
+    /// New column places (pixels from TextOriginX).
     void SetColumns(std::vector<int> columns);
 
   signals:
