@@ -27,13 +27,36 @@ QIcon ClockIcon() {
     return QIcon(ClockIconPixmap());
 }
 
-void PaintIconClock(QPainter& painter, const QRect& area, const QFont& font, const QString& text) {
+QFont FontFittingIn(const QFont& font, const QString& text, const QSize& space) {
+    const auto fits = [&](const QFont& candidate) {
+        const QFontMetrics metrics(candidate);
+        return metrics.horizontalAdvance(text) <= space.width() &&
+               metrics.height() <= space.height();
+    };
+    if (fits(font)) {
+        return font;
+    }
+    // Pixel sizes step finer than points on a small clock.
+    QFont fitted = font;
+    const QFontMetrics chosen(font);
+    fitted.setPixelSize(std::max(1, chosen.ascent() + chosen.descent()));
+    while (!fits(fitted) && fitted.pixelSize() > 4) {
+        fitted.setPixelSize(fitted.pixelSize() - 1);
+    }
+    return fitted;
+}
+
+void PaintIconClock(QPainter& painter, const QRect& area, const QFont& chosen,
+                    const QString& text) {
     painter.save();
     painter.fillRect(area, QColor(255, 0, 0));
-    painter.fillRect(area.adjusted(2, 2, -2, -2), kDialogGrey);
+    const QRect face = area.adjusted(2, 2, -2, -2);
+    painter.fillRect(face, kDialogGrey);
+    // The time stays inside the border: a font too large for the clock is shrunk to fit.
+    const QFont font = FontFittingIn(chosen, text, face.size());
     painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.setClipRect(area);
+    painter.setClipRect(face);
     const QFontMetrics metrics(font);
     const int width = metrics.horizontalAdvance(text);
     const int height = metrics.height();

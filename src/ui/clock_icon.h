@@ -16,8 +16,13 @@ namespace marvend {
 QPixmap ClockIconPixmap();
 QIcon ClockIcon();
 
+/// `font`, or the largest smaller pixel size of it in which `text` fits into `space` (down to
+/// 4 pixels; a text that does not fit even then is clipped).
+QFont FontFittingIn(const QFont& font, const QString& text, const QSize& space);
+
 /// Paints the minimised window's clock into `area`: a 2-pixel red border, a light grey face and
-/// `text` in black in `font`, centred (a text larger than the area is clipped at its edges).
+/// `text` in black, centred, in `font` or, when the text would overrun the border in it, in the
+/// largest smaller size that fits.
 void PaintIconClock(QPainter& painter, const QRect& area, const QFont& font, const QString& text);
 
 /// The same picture as an icon of the given side, for the window icon and the tray.

@@ -194,6 +194,11 @@ void MainWindow::RefreshStates() {
     for (QMenu* menu : menus()) {
         RefreshMenu(menu);
     }
+    // The tray icon and the window icon show the time whether the window is minimised or not.
+    if (FromStoredText(IconClockText(state_.lastTick, state_.use24Hour)) != shownClockText_ ||
+        FontFromLogical(state_.iconLogFont) != shownClockFont_) {
+        RedrawIconClock();
+    }
 }
 
 void MainWindow::RunCommand(CommandId command) {
@@ -215,6 +220,8 @@ void MainWindow::RedrawIconClock() {
     const QString text = FromStoredText(IconClockText(state_.lastTick, state_.use24Hour));
     iconClock_->SetFace(font, text);
     iconClock_->SetAlwaysOnTop(state_.alwaysOnTop);
+    shownClockFont_ = font;
+    shownClockText_ = text;
     const QIcon picture = IconClockIcon(font, text);
     setWindowIcon(picture);
     if (tray_ != nullptr) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFont>
 #include <QMainWindow>
+#include <QString>
 #include <QTimer>
 #include <map>
 
@@ -84,6 +86,9 @@ class MainWindow final : public QMainWindow {
     std::map<CommandId, QAction*> actions_;
     QTimer clockTimer_;
     int timerPeriodSeconds_ = 5;
+    // What the window icon and the tray icon show now.
+    QFont shownClockFont_;
+    QString shownClockText_;
     bool minimised_ = false;
 };
 

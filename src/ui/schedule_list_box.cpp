@@ -1,5 +1,6 @@
 #include "ui/schedule_list_box.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -155,6 +156,18 @@ void ScheduleListBox::Detach() {
 void ScheduleListBox::focusInEvent(QFocusEvent* event) {
     QListView::focusInEvent(event);
     emit focused();
+}
+
+void ScheduleListBox::keyPressEvent(QKeyEvent* event) {
+    // Enter on a chosen line edits it, like a double-click.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier && adapter_->attached() &&
+        adapter_->model().GetCurSel() != ListBoxModel::kNone) {
+        event->accept();
+        emit doubleClicked();
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 void ScheduleListBox::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -72,12 +72,14 @@ class ScheduleListBox final : public QListView {
 
   signals:
     void focused();
+    /// A double-click, or Enter on the selected line: the line is to be edited.
     void doubleClicked();
     /// The selected line changed, by the user or by the model.
     void selectionMoved();
 
   protected:
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void selectionChanged(const QItemSelection& selected,
                           const QItemSelection& deselected) override;

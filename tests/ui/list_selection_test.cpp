@@ -122,6 +122,33 @@ TEST_F(ListSelectionTest, AfterAnEditThatResortsItsLineNothingIsSelected) {
     EXPECT_EQ(state().privateList.size(), 5u);
 }
 
+TEST_F(ListSelectionTest, EnterOnTheChosenLineEditsItAndDoesNothingWithoutOne) {
+    StartWithPrivateItems(5);
+    ScheduleListBox* list = privateList();
+    QString edited;
+    WhenModalOf<EventDialog>([&edited](EventDialog* dialog) {
+        edited = dialog->controls().edit(kTextEdit)->text();
+        dialog->reject();
+    });
+    ClickLine(list, 3);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(edited, QStringLiteral("item 4"));
+
+    // With nothing chosen Enter opens nothing.
+    state().privateListBox.SetCurSel(ListBoxModel::kNone);
+    edited.clear();
+    bool opened = false;
+    WhenModalOf<EventDialog>(
+        [&opened](EventDialog* dialog) {
+            opened = true;
+            dialog->reject();
+        },
+        10);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::qWait(100);
+    EXPECT_FALSE(opened);
+}
+
 TEST_F(ListSelectionTest, TheGroupListDeletesOnlyTheClickedLine) {
     Start();
     AddItems(state().privateList, 2, "private ");

@@ -16,7 +16,9 @@
 #include "modal_driver.h"
 #include "model/display_line.h"
 #include "ui/button_bar.h"
+#include "ui/clock_icon.h"
 #include "ui/event_dialog.h"
+#include "ui/font_conversion.h"
 #include "ui/icon_clock_window.h"
 #include "ui/password_dialogs.h"
 #include "ui/schedule_area.h"
@@ -291,6 +293,18 @@ TEST_F(MarvendUiTest, MinimisingShowsTheIconClockWithTheDateInTheTitle) {
     QApplication::processEvents();
     EXPECT_FALSE(window().iconClock()->isVisible());
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Marvend"));
+}
+
+TEST_F(MarvendUiTest, TheWindowIconShowsTheCurrentMinuteWhileTheWindowIsOpen) {
+    Start();
+    clock_.now = FromLocal(2026, 3, 5, 9, 47, 5);
+    app_->core().OnClockTick();
+    window().RefreshStates();
+    const QFont font = FontFromLogical(state().iconLogFont);
+    EXPECT_EQ(window().windowIcon().pixmap(32).toImage(),
+              IconClockIcon(font, QStringLiteral("9:47")).pixmap(32).toImage());
+    EXPECT_NE(window().windowIcon().pixmap(32).toImage(),
+              IconClockIcon(font, QStringLiteral("9:30")).pixmap(32).toImage());
 }
 
 TEST_F(MarvendUiTest, HideIconHidesWindowAndClockAndAlwaysOnTopKeepsTheClockAbove) {

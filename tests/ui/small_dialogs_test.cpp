@@ -112,6 +112,37 @@ TEST(ClockIconTest, IconClockHasRedBorderGreyFaceAndBlackText) {
     EXPECT_GT(darkPixels, 5);
 }
 
+TEST(ClockIconTest, ATimeTooLargeForTheClockShrinksInsideTheBorder) {
+    for (const int points : {8, 14, 24}) {
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        QFont font(QStringLiteral("Sans Serif"), points);
+        font.setBold(true);
+        PaintIconClock(painter, image.rect(), font, QStringLiteral("12:55"));
+        painter.end();
+        int darkPixels = 0;
+        int darkLeft = 32, darkRight = -1;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const bool border = x < 2 || y < 2 || x > 29 || y > 29;
+                if (border) {
+                    ASSERT_EQ(QColor(image.pixel(x, y)), QColor(255, 0, 0))
+                        << points << " pt at " << x << "," << y;
+                } else if (qGray(image.pixel(x, y)) < 64) {
+                    ++darkPixels;
+                    darkLeft = std::min(darkLeft, x);
+                    darkRight = std::max(darkRight, x);
+                }
+            }
+        }
+        EXPECT_GT(darkPixels, 10) << points;
+        // Neither end of the time is cut off at the face's edges.
+        EXPECT_GT(darkLeft, 2) << points;
+        EXPECT_LT(darkRight, 29) << points;
+    }
+}
+
 /// Accepts the second attempt and records what each attempt handed over.
 struct RecordingSetCheck final : PasswordSetCheck {
     std::vector<std::pair<std::string, std::string>> seen;
