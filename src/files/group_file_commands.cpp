@@ -95,6 +95,8 @@ bool GroupFileCommands::CloseGroup() {
 }
 
 void GroupFileCommands::SaveGroup() {
+    // A refresh minute while the save waits for the share leaves the schedule alone.
+    const CommandScope running(commandDepth_);
     state_.supervisor = false;
     host_.StateChanged();
     if (state_.groupFile.empty()) {
