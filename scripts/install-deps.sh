@@ -19,6 +19,8 @@ packages=(
     openbox xdotool python3-gi gir1.2-atspi-2.0 at-spi2-core
     # checking the install files: desktop entry, AppStream, file type, manual pages
     desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db
+    # the Debian package: its checker and a clean Debian system to install it into
+    lintian debootstrap
 )
 
 missing=()
