@@ -2,15 +2,17 @@
 # Builds the two programs twice, in two build directories, in Release without the compiler cache,
 # and checks that the binaries are byte for byte the same and name neither build directory nor the
 # source directory.
-#   MARVEND_REPRO_DIR  where the two build directories go (build-repro)
+#   MARVEND_REPRO_DIR     where the two build directories go (build-repro)
+#   MARVEND_REPRO_CCACHE  1: let ccache serve the objects (quick; then only linking and the paths
+#                         inside the binaries are checked, not the compiler's own determinism)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 base=${MARVEND_REPRO_DIR:-build-repro}
 source_dir=$(pwd)
-export CCACHE_DISABLE=1
+[ "${MARVEND_REPRO_CCACHE:-0}" = 1 ] || export CCACHE_DISABLE=1
 for side in a b; do
     cmake -S . -B "$base/$side" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-        >/dev/null
+        -DMARVEND_WERROR=ON >/dev/null
     cmake --build "$base/$side" -j "$(nproc)" --target marvend marvend-cli >/dev/null
 done
 status=0
