@@ -58,6 +58,27 @@ constexpr Template kTemplate[] = {
     {Template::Button, kTestButton, "Test", 151, 197, 40, 14, false},
 };
 
+/// What a screen reader calls the edit fields, whose labels are not their buddies (or are
+/// captions of other controls).
+QString AccessibleNameOf(int id) {
+    switch (id) {
+        case kDateEdit:
+            return QStringLiteral("Date");
+        case kStartTimeEdit:
+            return QStringLiteral("Time");
+        case kRepeatMinutesEdit:
+            return QStringLiteral("Repeat every minutes");
+        case kEndTimeEdit:
+            return QStringLiteral("Until");
+        case kTextEdit:
+            return QStringLiteral("Command line or message");
+        case kWorkingDirEdit:
+            return QStringLiteral("Working directory");
+        default:
+            return QString();
+    }
+}
+
 }  // namespace
 
 EventDialogControls::EventDialogControls(QDialog* dialog) {
@@ -88,7 +109,6 @@ EventDialogControls::EventDialogControls(QDialog* dialog) {
                 if (t.startsGroup || radios == nullptr) {
                     radios = new QButtonGroup(dialog);
                 }
-                radio->setAutoExclusive(false);
                 radios->addButton(radio);
                 widget = radio;
                 break;
@@ -121,6 +141,9 @@ EventDialogControls::EventDialogControls(QDialog* dialog) {
             }
             previous = widget;
             controls_[t.id] = widget;
+            if (const QString name = AccessibleNameOf(t.id); !name.isEmpty()) {
+                widget->setAccessibleName(name);
+            }
         }
     }
 }

@@ -26,6 +26,7 @@ IconClockWindow::IconClockWindow(QWidget* parent) : QWidget(parent, ClockFlags(f
     setFixedSize(kClockSide, kClockSide);
     setWindowTitle(QStringLiteral("Marvend"));
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setAccessibleName(QStringLiteral("Clock"));
 }
 
 void IconClockWindow::SetFace(const QFont& font, const QString& text) {
@@ -35,6 +36,7 @@ void IconClockWindow::SetFace(const QFont& font, const QString& text) {
     font_ = font;
     text_ = text;
     setToolTip(text);
+    setAccessibleDescription(text);
     update();
 }
 

@@ -40,7 +40,7 @@ void AddButtons(QDialog* dialog, const DialogUnits& units, int y) {
 void ShowPlainMessage(QWidget* owner, const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
-    RunWindowModal(box);
+    RunMessageBox(box);
 }
 
 PasswordSetDialog::PasswordSetDialog(PasswordSetCheck& check, QWidget* owner)

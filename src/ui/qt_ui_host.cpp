@@ -86,14 +86,14 @@ bool QtUiHost::AskYesNo(std::string_view caption, std::string_view text) {
                     QMessageBox::Yes | QMessageBox::No, DialogOwner(&window_));
     box.setDefaultButton(QMessageBox::Yes);
     box.setTextFormat(Qt::PlainText);
-    return RunWindowModal(box) != QMessageBox::No;
+    return RunMessageBox(box) != QMessageBox::No;
 }
 
 void QtUiHost::ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) {
     QMessageBox box(ToQtIcon(icon), Text(caption), Text(text), QMessageBox::Ok,
                     DialogOwner(&window_));
     box.setTextFormat(Qt::PlainText);
-    RunWindowModal(box);
+    RunMessageBox(box);
 }
 
 void QtUiHost::ShowNotice(std::string_view caption, std::string_view text, MessageIcon icon) {

@@ -36,8 +36,15 @@ ScheduleArea::ScheduleArea(MainWindowState& state, QWidget* parent)
 
     buttonBar_ = new ButtonBar(this);
     statusPanes_ = new StatusPanes(listFont_, this);
+    // Small enough for any screen, large enough that the status panes never overlap and a few
+    // lines of each list show.
+    const int lineHeight = QFontMetrics(listFont_).height();
+    setMinimumSize(statusPanes_->minimumSizeHint().width(),
+                   state_.listTop + buttonBar_->height() + statusPanes_->height() +
+                       2 * state_.marginY + 8 * lineHeight);
     privateListBox_ = new ScheduleListBox(state_.privateListBox, ListColumns(), this);
     privateListBox_->setFont(listFont_);
+    privateListBox_->setAccessibleName(QStringLiteral("Private Schedule"));
     connect(privateListBox_, &ScheduleListBox::focused, this, &ScheduleArea::privateListFocused);
     connect(privateListBox_, &ScheduleListBox::doubleClicked, this,
             &ScheduleArea::privateListDoubleClicked);
@@ -81,6 +88,7 @@ void ScheduleArea::ShowGroupListBox(bool shown) {
     } else if (groupListBox_ == nullptr && state_.groupListBox) {
         groupListBox_ = new ScheduleListBox(*state_.groupListBox, ListColumns(), this);
         groupListBox_->setFont(listFont_);
+        groupListBox_->setAccessibleName(QStringLiteral("Group Schedule"));
         connect(groupListBox_, &ScheduleListBox::focused, this, &ScheduleArea::groupListFocused);
         connect(groupListBox_, &ScheduleListBox::doubleClicked, this,
                 &ScheduleArea::groupListDoubleClicked);

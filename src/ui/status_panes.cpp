@@ -33,11 +33,17 @@ StatusPanes::StatusPanes(const QFont& font, QWidget* parent) : QWidget(parent) {
     layout->setSpacing(3);
     const std::array<QString, 5> widest = {QString(), kGroup, kSupervisor,
                                            QStringLiteral("XX/XX/XX"), QStringLiteral("XX:XX PM")};
+    const std::array<QString, 5> names = {QStringLiteral("Status"), QStringLiteral("Group"),
+                                          QStringLiteral("Supervisor"), QStringLiteral("Date"),
+                                          QStringLiteral("Time")};
     for (std::size_t i = 0; i < panes_.size(); ++i) {
         panes_[i] = MakePane(this, widest[i]);
+        panes_[i]->setAccessibleName(names[i]);
         layout->addWidget(panes_[i], i == 0 ? 1 : 0);
     }
     panes_[kPromptPane]->setText(kReady);
+    panes_[kPromptPane]->setMinimumWidth(QFontMetrics(font).horizontalAdvance(kReady) +
+                                         2 * panes_[kPromptPane]->frameWidth() + 6);
     setFixedHeight(QFontMetrics(font).height() + 2 * panes_[0]->frameWidth() + 7);
 }
 

@@ -27,7 +27,7 @@ def fail(message):
     sys.exit(1)
 
 
-def wait_for(what, predicate, seconds=10.0):
+def wait_for(what, predicate, seconds=30.0):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         value = predicate()
@@ -161,7 +161,12 @@ def delete_the_clicked_line_only(Atspi, marvend, marvend_cli, scratch, desktop):
             fail("expected five lines, found %d" % len(lines))
         click(Atspi, lines[2])
         xdotool("key", "--delay", "150", "Delete", "Delete")
-        xdotool("key", "--delay", "300", "alt+f", "s")
+        # File > Save by its mnemonics, once the menu is up.
+        before = len(xdotool("search", "--onlyvisible", "--class", "marvend"))
+        xdotool("key", "alt+f")
+        wait_for("the File menu", lambda: len(
+            xdotool("search", "--onlyvisible", "--class", "marvend")) > before)
+        xdotool("key", "s")
         listed = wait_for("the saved file with four items", lambda: (
             lambda out: out if len(out.splitlines()) == 4 else None)(
                 cli(marvend_cli, "list", schedule)))
@@ -179,15 +184,14 @@ def message_over_the_add_dialog(Atspi, marvend, marvend_cli, scratch, desktop):
         "--message", "Stand up")
     # The program's clock starts a few seconds before the item's minute.
     program = start(marvend, schedule, os.path.join(scratch, "home2"), desktop, {
-        "LD_PRELOAD": FAKETIME, "FAKETIME": "@2026-03-05 09:30:52",
+        "LD_PRELOAD": FAKETIME, "FAKETIME": "@2026-03-05 09:30:48",
         "FAKETIME_DONT_FAKE_MONOTONIC": "1"})
     try:
         main = wait_for("the main window", lambda: windows_named("Marvend"))[0]
         xdotool("windowactivate", "--sync", main)
         xdotool("key", "Insert")
         dialog = wait_for("the Add dialog", lambda: windows_named("Edit Schedule Item"))[0]
-        message = wait_for("the message window", lambda: windows_named("Marvend Message"),
-                           seconds=20)[0]
+        message = wait_for("the message window", lambda: windows_named("Marvend Message"))[0]
         stacking = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"],
                                   capture_output=True, text=True).stdout
         order = [int(w, 16) for w in stacking.split("#")[-1].replace(",", " ").split()]

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -305,6 +306,19 @@ TEST_F(MarvendUiTest, TheWindowIconShowsTheCurrentMinuteWhileTheWindowIsOpen) {
               IconClockIcon(font, QStringLiteral("9:47")).pixmap(32).toImage());
     EXPECT_NE(window().windowIcon().pixmap(32).toImage(),
               IconClockIcon(font, QStringLiteral("9:30")).pixmap(32).toImage());
+}
+
+TEST_F(MarvendUiTest, TheStatusPanesStayApartInTheSmallestWindow) {
+    Start();
+    window().resize(40, 40);
+    QApplication::processEvents();
+    StatusPanes* panes = window().area()->statusPanes();
+    for (int pane = StatusPanes::kPromptPane; pane < StatusPanes::kTimePane; ++pane) {
+        EXPECT_LT(panes->pane(pane)->geometry().right(), panes->pane(pane + 1)->geometry().left())
+            << pane;
+    }
+    EXPECT_LE(panes->pane(StatusPanes::kTimePane)->geometry().right(), panes->width());
+    EXPECT_GT(window().area()->privateListBox()->height(), 0);
 }
 
 TEST_F(MarvendUiTest, HideIconHidesWindowAndClockAndAlwaysOnTopKeepsTheClockAbove) {

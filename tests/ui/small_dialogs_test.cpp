@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "ui/dialog_units.h"
 #include "ui/message_window.h"
 #include "ui/password_dialogs.h"
+#include "ui/window_modal.h"
 
 namespace marvend {
 namespace {
@@ -140,6 +142,24 @@ TEST(ClockIconTest, ATimeTooLargeForTheClockShrinksInsideTheBorder) {
         // Neither end of the time is cut off at the face's edges.
         EXPECT_GT(darkLeft, 2) << points;
         EXPECT_LT(darkRight, 29) << points;
+    }
+}
+
+TEST(MessageBoxTest, IsWideEnoughForItsCaption) {
+    for (const char* caption : {"File error", "Group File Password"}) {
+        QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(caption), QStringLiteral("x"),
+                        QMessageBox::Ok);
+        int width = 0;
+        testing_ui::WhenModalOf<QMessageBox>([&width](QMessageBox* shown) {
+            width = shown->width();
+            shown->accept();
+        });
+        RunMessageBox(box);
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        EXPECT_GT(width, QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(caption)) +
+                             3 * QFontMetrics(bold).height())
+            << caption;
     }
 }
 
