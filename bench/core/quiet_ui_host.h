@@ -27,6 +27,7 @@ class QuietHost final : public UiHost {
     void OpenHelpIndex() override {}
     void Beep() override {}
     void ShowMessageWindow(const std::string&) override {}
+    void Notify(const std::string&) override {}
     void SetTitle(std::string_view) override {}
     bool IsMinimised() const override { return false; }
     void RedrawIconClock() override {}

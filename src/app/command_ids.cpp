@@ -40,6 +40,7 @@ constexpr std::array kSettingsMenu{
     MenuEntry{CommandId::DisplayDate, "Display &Date"},
     MenuEntry{CommandId::DisplayGroup, "Display &Group"},
     MenuEntry{CommandId::LoadOnStartup, "Load Files on &Startup"},
+    MenuEntry{CommandId::Notifications, "&Notifications"},
 };
 
 constexpr std::array kHelpMenu{
@@ -123,6 +124,8 @@ std::string_view CommandPrompt(CommandId command) {
             return "Set Load Files on Startup mode";
         case CommandId::HideIcon:
             return "Hides icon when iconized";
+        case CommandId::Notifications:
+            return "Send desktop notifications for messages and failures";
         case CommandId::AlwaysOnTop:
         case CommandId::ButtonAdd:
         case CommandId::ButtonEdit:

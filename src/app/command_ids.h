@@ -33,6 +33,7 @@ enum class CommandId : int {
     PrintLog = 522,
     DeleteAfterExecute = 523,
     LoadOnStartup = 524,
+    Notifications = 525,
     ButtonAdd = 1005,
     ButtonEdit = 1006,
     ButtonDelete = 1007,

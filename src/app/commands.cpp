@@ -54,6 +54,8 @@ CommandState CommandStateOf(const MainWindowState& state, CommandId command) {
             return {true, state.loadOnStartup};
         case CommandId::HideIcon:
             return {true, state.hideIcon};
+        case CommandId::Notifications:
+            return {true, state.notify};
         case CommandId::AlwaysOnTop:
             return {true, state.alwaysOnTop};
         default:
@@ -145,6 +147,11 @@ bool MainWindowCore::RunCommand(CommandId command) {
             break;
         case CommandId::HideIcon:
             ToggleOption(OptionKey::HideIcon, state_.hideIcon);
+            break;
+        case CommandId::Notifications:
+            state_.notify = !state_.notify;
+            host_.StateChanged();
+            ReportSettingsWrite(WriteNotifyFlag(settings_, state_.notify));
             break;
     }
     return true;

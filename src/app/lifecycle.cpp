@@ -64,6 +64,7 @@ CreateStatus MainWindowCore::Create(const std::vector<std::string>& commandLine)
     state_.printLog = settings.printLog;
     state_.loadOnStartup = settings.loadOnStartup;
     state_.hideIcon = settings.hideIcon;
+    state_.notify = settings.notify;
     state_.use24Hour = Use24HourFrom(host_.LocaleUses24Hour(), kUse24HourDefaultAtCreation) != 0;
     state_.groupRefreshMinutes =
         static_cast<std::uint16_t>(std::clamp<int>(settings.groupRefreshRate, 1, 59));

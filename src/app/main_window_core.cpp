@@ -56,6 +56,12 @@ void MainWindowCore::ShowMessageWindow(const std::string& text) {
     host_.ShowMessageWindow(text);
 }
 
+void MainWindowCore::Notify(const std::string& text) {
+    if (state_.notify) {
+        host_.Notify(text);
+    }
+}
+
 void MainWindowCore::ShowErrorNotice(const std::string& caption, const std::string& text) {
     host_.ShowNotice(caption, text, MessageIcon::Stop);
 }

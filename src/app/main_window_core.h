@@ -89,6 +89,7 @@ class MainWindowCore final : public ExecutionHost {
     // ExecutionHost: what carrying out items needs.
     void Beep() override;
     void ShowMessageWindow(const std::string& text) override;
+    void Notify(const std::string& text) override;
     void ShowErrorNotice(const std::string& caption, const std::string& text) override;
     bool AskBeforeEndingSession() override;
 

@@ -115,6 +115,8 @@ struct MainWindowState {
     bool deleteAfterExecute = false;
     bool loadOnStartup = true;
     bool hideIcon = false;
+    /// Message items and failures also send a desktop notification.
+    bool notify = true;
     /// The private schedule changed since it was last opened or saved.
     bool privateModified = false;
     /// The group schedule changed since it was last opened or saved.

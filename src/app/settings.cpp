@@ -89,6 +89,7 @@ Settings ReadSettingsFrom(const Profile& marvendIni, const Profile& appProfile) 
     s.groupRefreshRate = ReadClamped(marvendIni, kSettings, "GroupRefreshRate", 15, 59);
     s.restartCommand = marvendIni.ReadString(kSettings, "RestartCommand", "", kPathBuffer);
     s.rebootCommand = marvendIni.ReadString(kSettings, "RebootCommand", "", kPathBuffer);
+    s.notify = ReadFlag(marvendIni, kSettings, "Notify", true);
     s.privateFile = ReadRememberedFile(marvendIni, "PrivateFile");
     s.groupFile = ReadRememberedFile(marvendIni, "GroupFile");
     s.window.x = ReadSigned16(appProfile, kOptions, "X", 10);
@@ -137,6 +138,10 @@ WriteStatus WriteOptionFlag(const SettingsPaths& paths, OptionKey key, bool on) 
 WriteStatus ToggleOption(const SettingsPaths& paths, OptionKey key, std::int16_t& field) {
     field = field == 1 ? 0 : 1;
     return WriteOptionFlag(paths, key, field == 1);
+}
+
+WriteStatus WriteNotifyFlag(const SettingsPaths& paths, bool on) {
+    return WriteProfileEntries(paths.marvendIni, {{kSettings, "Notify", Word(on)}});
 }
 
 WriteStatus WriteIconFontKeys(const SettingsPaths& paths, const IconFontKeys& font) {

@@ -51,6 +51,8 @@ struct Settings {
     /// means the desktop's own request (for desktops without logind, and for trying items out).
     std::string restartCommand;
     std::string rebootCommand;
+    /// Message items and failures also go to the desktop's notification service.
+    bool notify = true;
     // [Font]
     IconFontKeys iconFont;
     // [Options]
@@ -91,6 +93,9 @@ std::string_view OptionKeyName(OptionKey key);
 WriteStatus WriteOptionFlag(const SettingsPaths& paths, OptionKey key, bool on);
 /// A toggle command: flips `field` and writes its key at once. Nothing else happens.
 WriteStatus ToggleOption(const SettingsPaths& paths, OptionKey key, std::int16_t& field);
+
+/// [Settings] Notify as "YES" or "NO" (the Notifications command).
+WriteStatus WriteNotifyFlag(const SettingsPaths& paths, bool on);
 
 /// [Font] Face, Height, Italic, Bold, in that order (the Icon Font command).
 WriteStatus WriteIconFontKeys(const SettingsPaths& paths, const IconFontKeys& font);

@@ -136,6 +136,9 @@ class UiHost {
     virtual void Beep() = 0;
     /// Opens a modeless message window showing `text`; returns at once.
     virtual void ShowMessageWindow(const std::string& text) = 0;
+    /// Sends a desktop notification with the application's name as summary; returns at once.
+    /// Without a notification service nothing happens.
+    virtual void Notify(const std::string& text) = 0;
 
     // The window.
 

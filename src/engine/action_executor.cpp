@@ -22,6 +22,8 @@ void ActionExecutor::CarryOut(const MarvendEvent& item, CalendarTime now, bool p
         case static_cast<std::uint16_t>(ActionKind::Message):
             host_.Beep();
             host_.ShowMessageWindow(item.m_text);
+            // Reaches a user whose screen is locked or who works on another desktop.
+            host_.Notify(item.m_text);
             break;
         case static_cast<std::uint16_t>(ActionKind::RestartWindows):
             RequestPower(ActionKind::RestartWindows, now, printLog);
@@ -37,8 +39,11 @@ void ActionExecutor::CarryOut(const MarvendEvent& item, CalendarTime now, bool p
 void ActionExecutor::RunCommandLine(const MarvendEvent& item, CalendarTime now, bool printLog) {
     const LaunchResult result =
         launcher_.LaunchCommandLine(item.m_text, item.m_workingDir, item.m_showCommand);
+    if (!LaunchSucceeded(result)) {
+        host_.Notify("Cannot start " + item.m_text + ": " + LaunchFailureReason(result));
+    }
     if (!printLog) {
-        return;  // with the log off a failed launch leaves no trace
+        return;
     }
     const LogWriteResult written = AppendToLog(logPath_, now, item.m_text, result);
     if (!written.ok) {
@@ -54,8 +59,9 @@ void ActionExecutor::ReportLogFailure(CalendarTime now, const std::string& reaso
         return;
     }
     lastLogFailureMinute_ = minute;
-    host_.ShowErrorNotice(std::string(kLogErrorCaption),
-                          "The log file " + logPath_ + " could not be written: " + reason);
+    const std::string text = "The log file " + logPath_ + " could not be written: " + reason;
+    host_.Notify(text);
+    host_.ShowErrorNotice(std::string(kLogErrorCaption), text);
 }
 
 void ActionExecutor::RequestPower(ActionKind kind, CalendarTime now, bool printLog) {
@@ -87,6 +93,7 @@ void ActionExecutor::RunPendingRequests() {
             const std::string what = reboot ? "Restarting the computer" : "Ending the session";
             errors_ << "marvend: " << what << " failed: " << result.message << '\n';
             errors_.flush();
+            host_.Notify(what + " failed: " + result.message);
             host_.ShowErrorNotice(std::string(kLogErrorCaption),
                                   what + " failed: " + result.message);
         }

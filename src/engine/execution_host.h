@@ -18,6 +18,10 @@ class ExecutionHost {
     /// and returns at once; the window lives on by itself until the user closes it.
     virtual void ShowMessageWindow(const std::string& text) = 0;
 
+    /// A desktop notification showing `text`, when the user wants them; nothing (silently) where
+    /// no notification service answers. Returns at once.
+    virtual void Notify(const std::string& text) = 0;
+
     /// A notice with the stop icon and an OK button. Modeless: shown and left, returns at once,
     /// so the pass goes on and later minutes are not held up.
     virtual void ShowErrorNotice(const std::string& caption, const std::string& text) = 0;

@@ -28,6 +28,9 @@ inline bool LaunchSucceeded(LaunchResult result) {
 /// "   Error: code " followed by the code in unsigned decimal (three leading spaces).
 std::string LaunchErrorText(LaunchResult code);
 
+/// The failure code in words ("the program was not found (code 2)"), for notifications.
+std::string LaunchFailureReason(LaunchResult code);
+
 /// A command text cut into the program and its parameter text.
 struct CommandParts {
     std::string program;

@@ -13,6 +13,7 @@
 #include "platform/child_reaper.h"
 #include "platform/clock_change_notifier.h"
 #include "platform/config_dir.h"
+#include "platform/desktop_notifier.h"
 #include "platform/launcher_posix.h"
 #include "platform/power_logind.h"
 #include "platform/single_instance.h"
@@ -50,6 +51,12 @@ MarvendApp::MarvendApp(MarvendAppOptions options)
                                                settings.rebootCommand);
         power = power_.get();
     }
+    DesktopNotifier* notifier = options_.notifier;
+    if (notifier == nullptr) {
+        notifier_ = std::make_unique<DesktopNotifier>();
+        notifier = notifier_.get();
+    }
+    host_->SetNotifier(notifier);
     executor_ = std::make_unique<ActionExecutor>(*launcher, *core_, *power,
                                                  LogPathIn(options_.configDirectory), std::cerr);
     files_ = std::make_unique<ScheduleFileCommands>(state_, *host_, settingsPaths_);

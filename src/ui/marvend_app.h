@@ -15,6 +15,7 @@ namespace marvend {
 
 class ActionExecutor;
 class ChildReaper;
+class DesktopNotifier;
 class Launcher;
 class MainWindow;
 class Power;
@@ -28,9 +29,10 @@ struct MarvendAppOptions {
     std::string configDirectory;
     std::string programPath;  ///< names the application profile and the message captions
     QString helpIndex;
-    Launcher* launcher = nullptr;  ///< null: the real launcher
-    Power* power = nullptr;        ///< null: the real session end and reboot
-    const Clock* clock = nullptr;  ///< null: the computer's clock
+    Launcher* launcher = nullptr;         ///< null: the real launcher
+    Power* power = nullptr;               ///< null: the real session end and reboot
+    const Clock* clock = nullptr;         ///< null: the computer's clock
+    DesktopNotifier* notifier = nullptr;  ///< null: the session bus's notification service
 };
 
 /// The desktop program wired together: the main window's state and logic, the file commands, the
@@ -63,6 +65,7 @@ class MarvendApp {
     std::unique_ptr<WindowShower> shower_;
     std::unique_ptr<Launcher> launcher_;
     std::unique_ptr<Power> power_;
+    std::unique_ptr<DesktopNotifier> notifier_;
     std::unique_ptr<ActionExecutor> executor_;
     /// Serves the window while a call on the group file waits for its share.
     EventLoopWaiter fileCallWaiter_;

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QUrl>
 
+#include "platform/desktop_notifier.h"
 #include "platform/locale_clock.h"
 #include "ui/about_dialog.h"
 #include "ui/font_conversion.h"
@@ -198,6 +199,12 @@ void QtUiHost::Beep() {
 
 void QtUiHost::ShowMessageWindow(const std::string& text) {
     MessageWindow::Open(Text(text), &window_);
+}
+
+void QtUiHost::Notify(const std::string& text) {
+    if (notifier_ != nullptr) {
+        notifier_->Notify(QStringLiteral("Marvend"), Text(text), QStringLiteral("marvend"));
+    }
 }
 
 void QtUiHost::SetTitle(std::string_view title) {

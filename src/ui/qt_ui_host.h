@@ -7,6 +7,7 @@
 
 namespace marvend {
 
+class DesktopNotifier;
 class MainWindow;
 
 /// The UI host on Qt widgets: message boxes, the file, font, Edit, password and About dialogs,
@@ -20,6 +21,8 @@ class QtUiHost final : public UiHost {
 
     /// What the Edit dialog's Test and Browse use.
     void SetEditDialogServices(Launcher* launcher, ExecutionHost* execution);
+    /// Where notifications go; none: nowhere.
+    void SetNotifier(DesktopNotifier* notifier) { notifier_ = notifier; }
 
     bool AskYesNo(std::string_view caption, std::string_view text) override;
     void ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) override;
@@ -37,6 +40,7 @@ class QtUiHost final : public UiHost {
 
     void Beep() override;
     void ShowMessageWindow(const std::string& text) override;
+    void Notify(const std::string& text) override;
 
     void SetTitle(std::string_view title) override;
     bool IsMinimised() const override;
@@ -60,6 +64,7 @@ class QtUiHost final : public UiHost {
     QString helpIndex_;
     std::string applicationName_;
     EventDialogServices editServices_;
+    DesktopNotifier* notifier_ = nullptr;
     bool ended_ = false;
 };
 

@@ -104,6 +104,7 @@ TEST(CommandTables, MenusAcceleratorsAndPrompts) {
         }
     }
     EXPECT_EQ(CommandPrompt(CommandId::HideIcon), "Hides icon when iconized");
+    EXPECT_EQ(menus[2].entries.back().text, "&Notifications");
 }
 
 class CommandsTest : public ::testing::Test {
@@ -125,6 +126,7 @@ TEST_F(CommandsTest, TogglesWriteTheirKeyAtOnce) {
         {CommandId::LoadOnStartup, "LoadOnStartup", &MainWindowState::loadOnStartup},
         {CommandId::HideIcon, "HideIcon", &MainWindowState::hideIcon},
         {CommandId::AlwaysOnTop, "AlwaysOnTop", &MainWindowState::alwaysOnTop},
+        {CommandId::Notifications, "Notify", &MainWindowState::notify},
     };
     for (const Case& c : cases) {
         const bool before = rig.state.*c.field;
@@ -139,6 +141,15 @@ TEST_F(CommandsTest, TogglesWriteTheirKeyAtOnce) {
     }
     EXPECT_THAT(rig.host.EventsStartingWith("title:"), IsEmpty()) << "nothing else happens";
     EXPECT_THAT(rig.host.Dialogue(), IsEmpty());
+}
+
+TEST_F(CommandsTest, NotificationsFollowTheToggle) {
+    EXPECT_TRUE(rig.state.notify) << "on by default";
+    rig.core.Notify("first");
+    ASSERT_TRUE(rig.core.RunCommand(CommandId::Notifications));
+    EXPECT_EQ(rig.IniText(), "[Settings]\nNotify=NO\n");
+    rig.core.Notify("second");
+    EXPECT_THAT(rig.host.EventsStartingWith("notify:"), ElementsAre("notify:first"));
 }
 
 TEST_F(CommandsTest, IconFontWritesFaceHeightAndStyle) {

@@ -36,6 +36,7 @@ TEST(Settings, NoFileGivesEveryDefault) {
     EXPECT_EQ(s.groupFile, "");
     EXPECT_EQ(s.restartCommand, "");
     EXPECT_EQ(s.rebootCommand, "");
+    EXPECT_TRUE(s.notify);
     EXPECT_EQ(s.window.x, 10);
     EXPECT_EQ(s.window.y, 10);
     EXPECT_EQ(s.window.width, 600);
@@ -50,13 +51,14 @@ TEST(Settings, OnlyTheExactWordYesInTheFirstFourCharactersIsOn) {
                  {"Yes", false}, {"1", false},    {"", false},    {"NO", false},   {"Y", false}};
     for (const auto& c : cases) {
         const Settings s = FromIni(std::string("[Settings]\nControls3D=") + c.stored +
-                                   "\n[Options]\nDisplayDate=" + c.stored +
+                                   "\nNotify=" + c.stored + "\n[Options]\nDisplayDate=" + c.stored +
                                    "\nLoadOnStartup=" + c.stored + "\nPrintLog=" + c.stored +
                                    "\n[Font]\nBold=" + c.stored + "\nItalic=" + c.stored + "\n");
         EXPECT_EQ(s.controls3D, c.on) << c.stored;
         EXPECT_EQ(s.displayDate, c.on) << c.stored;
         EXPECT_EQ(s.loadOnStartup, c.on) << c.stored;
         EXPECT_EQ(s.printLog, c.on) << c.stored;
+        EXPECT_EQ(s.notify, c.on) << c.stored;
         EXPECT_EQ(s.iconFont.italic, c.on) << c.stored;
         EXPECT_EQ(s.iconFont.weight, c.on ? 700 : 400) << c.stored;
     }

@@ -63,20 +63,27 @@ TEST_F(ActionExecutorTest, CommandLinesAreLaunchedAndLoggedInListOrder) {
               "03/05 09:30 notepad c:\\autoexec.bat\r\n   Error: code 2\r\n"
               "03/05 09:30 clock\r\n");
     EXPECT_TRUE(list.empty());
-    EXPECT_TRUE(host.events.empty());
+    EXPECT_EQ(host.events, std::vector<std::string>{
+                               "notify:Cannot start notepad c:\\autoexec.bat: the program was not "
+                               "found (code 2)"});
 }
 
-TEST_F(ActionExecutorTest, PrintLogOffCreatesNoFile) {
+TEST_F(ActionExecutorTest, PrintLogOffCreatesNoFileButAFailedLaunchIsStillNotified) {
     MarvendEventList list;
     list.AddItem(DueItem(ActionKind::CommandLine, "missing"));
-    launcher.results = {2};
+    list.AddItem(DueItem(ActionKind::CommandLine, "started"));
+    list.AddItem(DueItem(ActionKind::CommandLine, "locked", "/gone"));
+    launcher.results = {2, 33, 3};
     auto executor = MakeExecutor(LogPathIn(dir / "never"));
 
     RunDuePass(list, Tick(), false, false, executor);
 
-    EXPECT_EQ(launcher.calls.size(), 1u);
+    EXPECT_EQ(launcher.calls.size(), 3u);
     EXPECT_FALSE(std::filesystem::exists(dir / "never"));
-    EXPECT_TRUE(host.events.empty());
+    const std::vector<std::string> expected = {
+        "notify:Cannot start missing: the program was not found (code 2)",
+        "notify:Cannot start locked: the working directory was not found (code 3)"};
+    EXPECT_EQ(host.events, expected);
 }
 
 TEST_F(ActionExecutorTest, UnwritableLogIsReportedOncePerMinuteAndThePassGoesOn) {
@@ -96,19 +103,20 @@ TEST_F(ActionExecutorTest, UnwritableLogIsReportedOncePerMinuteAndThePassGoesOn)
     ASSERT_EQ(launcher.calls.size(), 3u);
     EXPECT_EQ(launcher.calls[2].commandText, "group item");
     EXPECT_TRUE(list.empty()) << "every fired item is removed despite the log";
-    const std::vector<std::string> expected = {
-        "notice:Marvend|The log file " + logPath + " could not be written: Not a directory", "beep",
-        "message:between"};
+    const std::string failure =
+        "The log file " + logPath + " could not be written: Not a directory";
+    const std::vector<std::string> expected = {"notify:" + failure, "notice:Marvend|" + failure,
+                                               "beep", "message:between", "notify:between"};
     EXPECT_EQ(host.events, expected);
 
     // The next minute reports it again.
     list.AddItem(DueItem(ActionKind::CommandLine, "later"));
     list.at(0).m_start = list.at(0).m_until = AddSpan(Nine30(), 60);
     RunDuePass(list, AddSpan(Tick(), 60), true, true, executor);
-    EXPECT_EQ(host.events.size(), 4u);
+    EXPECT_EQ(host.events.size(), 7u);
 }
 
-TEST_F(ActionExecutorTest, MessagesBeepThenOpenAWindowEvenWhenEmpty) {
+TEST_F(ActionExecutorTest, MessagesBeepOpenAWindowAndNotifyEvenWhenEmpty) {
     MarvendEventList list;
     list.AddItem(DueItem(ActionKind::Message, "Lunch & more"));
     list.AddItem(DueItem(ActionKind::Message, ""));
@@ -116,7 +124,8 @@ TEST_F(ActionExecutorTest, MessagesBeepThenOpenAWindowEvenWhenEmpty) {
 
     RunDuePass(list, Tick(), true, false, executor);
 
-    const std::vector<std::string> expected = {"beep", "message:Lunch & more", "beep", "message:"};
+    const std::vector<std::string> expected = {
+        "beep", "message:Lunch & more", "notify:Lunch & more", "beep", "message:", "notify:"};
     EXPECT_EQ(host.events, expected);
     EXPECT_FALSE(std::filesystem::exists(LogPathIn(dir.path()))) << "messages are not logged";
 }
@@ -165,10 +174,13 @@ TEST_F(ActionExecutorTest, RestartAndRebootAskFirstAndGoOnWhenRefusedOrFailed) {
 
         std::vector<std::string> expected = {"query"};
         if (!c.powerOk && c.mayEnd) {
-            // A failure is told in a notice, which holds nothing up.
-            const char* what = c.kind == ActionKind::RebootSystem ? "Restarting the computer"
-                                                                  : "Ending the session";
-            expected.push_back(std::string("notice:Marvend|") + what + " failed: no bus");
+            // A failure is told in a notice, which holds nothing up, and in a notification.
+            const std::string failure =
+                std::string(c.kind == ActionKind::RebootSystem ? "Restarting the computer"
+                                                               : "Ending the session") +
+                " failed: no bus";
+            expected.push_back("notify:" + failure);
+            expected.push_back("notice:Marvend|" + failure);
         }
         EXPECT_EQ(caseHost.events, expected);
         EXPECT_EQ(casePower.requests, c.requests);

@@ -87,7 +87,7 @@ TEST(SystemPowerTest, ACommandThatCannotStartIsReportedAndThePassGoesOn) {
     list.AddItem(DueNow(ActionKind::Message, now));
 
     RunDuePass(list, now, false, false, executor);
-    EXPECT_EQ(host.events, (std::vector<std::string>{"beep", "message:"}))
+    EXPECT_EQ(host.events, (std::vector<std::string>{"beep", "message:", "notify:"}))
         << "the pass goes on and asks nothing";
     executor.RunPendingRequests();
 
@@ -95,7 +95,8 @@ TEST(SystemPowerTest, ACommandThatCannotStartIsReportedAndThePassGoesOn) {
                                 dir / "missing-reboot" + "\" could not be started: Error: code 2";
     EXPECT_EQ(errors.str(), "marvend: " + failure + "\n");
     EXPECT_EQ(host.events,
-              (std::vector<std::string>{"beep", "message:", "query", "notice:Marvend|" + failure}));
+              (std::vector<std::string>{"beep", "message:", "notify:", "query", "notify:" + failure,
+                                        "notice:Marvend|" + failure}));
 }
 
 }  // namespace

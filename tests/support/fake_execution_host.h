@@ -10,14 +10,15 @@
 namespace marvend {
 
 /// Records what carrying out items asked of the program, in one ordered list of events
-/// ("beep", "message:<text>", "notice:<caption>|<text>", "query"), and answers the
-/// end-of-session questions from a queue (true once the queue is empty).
+/// ("beep", "message:<text>", "notify:<text>", "notice:<caption>|<text>", "query"), and answers
+/// the end-of-session questions from a queue (true once the queue is empty).
 class FakeExecutionHost : public ExecutionHost {
   public:
     void Beep() override { events.push_back("beep"); }
     void ShowMessageWindow(const std::string& text) override {
         events.push_back("message:" + text);
     }
+    void Notify(const std::string& text) override { events.push_back("notify:" + text); }
     void ShowErrorNotice(const std::string& caption, const std::string& text) override {
         events.push_back("notice:" + caption + "|" + text);
     }

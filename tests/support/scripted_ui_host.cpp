@@ -125,6 +125,10 @@ void ScriptedUiHost::ShowMessageWindow(const std::string& text) {
     events.push_back("message-window:" + text);
 }
 
+void ScriptedUiHost::Notify(const std::string& text) {
+    events.push_back("notify:" + text);
+}
+
 void ScriptedUiHost::SetTitle(std::string_view text) {
     title = std::string(text);
     events.push_back("title:" + title);

@@ -19,7 +19,8 @@ namespace marvend {
 ///   "ask:<caption>|<text>", "message:<caption>|<text>" (icon in `lastMessageIcon`),
 ///   "notice:<caption>|<text>" (modeless: recorded and left open; icon in `lastNoticeIcon`),
 ///   "file:<title>", "edit:add" / "edit:edit", "password-set", "password", "font:<style>",
-///   "about", "help", "beep", "message-window:<text>", "title:<text>", "redraw-icon",
+///   "about", "help", "beep", "message-window:<text>", "notify:<text>", "title:<text>",
+///   "redraw-icon",
 ///   "place:<l>,<t>,<r>,<b>", "end-program", "timer:<seconds>", "timer-stop",
 ///   "listbox:<601|602>", "group-list:shown" / "group-list:hidden".
 /// StateChanged is counted, not recorded.
@@ -46,6 +47,7 @@ class ScriptedUiHost : public UiHost {
 
     void Beep() override;
     void ShowMessageWindow(const std::string& text) override;
+    void Notify(const std::string& text) override;
 
     void SetTitle(std::string_view title) override;
     bool IsMinimised() const override { return minimised; }

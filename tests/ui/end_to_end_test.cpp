@@ -15,6 +15,7 @@
 #include "model/marvend_event.h"
 #include "model/marvend_event_list.h"
 #include "storage/schedule_file.h"
+#include "support/dbus_standin.h"
 
 namespace marvend {
 namespace {
@@ -38,7 +39,7 @@ QByteArray ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-TEST(EndToEndTest, TheProgramRunsADueCommandAndLogsIt) {
+TEST(EndToEndTest, TheProgramRunsADueCommandLogsItAndNotifiesAMessage) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString marker = home.filePath(QStringLiteral("ran"));
@@ -59,6 +60,8 @@ TEST(EndToEndTest, TheProgramRunsADueCommandAndLogsIt) {
     const std::string command = "touch " + marker.toStdString();
     list.AddItem(std::make_unique<MarvendEvent>(due, 0, 0, due, 0, 0, kShowHidden, 0, command,
                                                 std::string()));
+    list.AddItem(std::make_unique<MarvendEvent>(due, 0, 0, due, 0, 1, kShowNormal, 0,
+                                                std::string("Stand-up & coffee"), std::string()));
     std::string bytes;
     ASSERT_TRUE(WriteSchedule(bytes, ScheduleKind::PrivateKind, list).ok());
     const QString schedule = home.filePath(QStringLiteral("due.mvd"));
@@ -70,6 +73,19 @@ TEST(EndToEndTest, TheProgramRunsADueCommandAndLogsIt) {
     environment.insert(QStringLiteral("MARVEND_HOME"), home.path());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The message item's notification goes to a stand-in service on a bus of the test's own.
+    PrivateBus bus;
+    DBusStandin notifications;
+    notifications.SetAnswer([](const QDBusMessage& message) {
+        return message.member() == QStringLiteral("GetCapabilities")
+                   ? message.createReply(QVariant(QStringList{QStringLiteral("body")}))
+                   : message.createReply(QVariant::fromValue(1u));
+    });
+    const bool haveBus =
+        !bus.address().isEmpty() &&
+        notifications.Start(bus.address(), QStringLiteral("org.freedesktop.Notifications"),
+                            QStringLiteral("/org/freedesktop/Notifications"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
     if (fakeTime) {
         char stamp[32];
         const std::time_t seconds = start;
@@ -90,6 +106,13 @@ TEST(EndToEndTest, TheProgramRunsADueCommandAndLogsIt) {
     const bool ran = WaitForFile(marker, waitMs);
     const QString logPath = home.filePath(QStringLiteral("MARVEND.LOG"));
     WaitForFile(logPath, 2000);
+    const auto notified = [&notifications] {
+        return notifications.calls().filter(QStringLiteral("Notify ")).size() == 1;
+    };
+    QDeadlineTimer notifiedDeadline(haveBus ? 5000 : 0);
+    while (!notified() && !notifiedDeadline.hasExpired()) {
+        QThread::msleep(100);
+    }
     marvend.terminate();
     if (!marvend.waitForFinished(5000)) {
         marvend.kill();
@@ -100,6 +123,14 @@ TEST(EndToEndTest, TheProgramRunsADueCommandAndLogsIt) {
     EXPECT_TRUE(log.contains(QByteArray::fromStdString(command))) << log.toStdString();
     EXPECT_TRUE(log.contains(QByteArray::fromStdString(Format(due, "%m/%d %H:%M "))))
         << log.toStdString();
+    if (haveBus) {
+        const QStringList calls = notifications.calls().filter(QStringLiteral("Notify "));
+        ASSERT_EQ(calls.size(), 1) << notifications.calls().join('\n').toStdString();
+        EXPECT_TRUE(calls.front().contains(QStringLiteral(" marvend Marvend Stand-up ")))
+            << calls.front().toStdString();
+        EXPECT_TRUE(calls.front().contains(QStringLiteral("coffee")))
+            << calls.front().toStdString();
+    }
 }
 
 TEST(EndToEndTest, ASecondStartShowsTheRunningCopyAndEndsWithoutTouchingSettings) {

@@ -91,6 +91,7 @@ TEST_F(MarvendUiTest, MenusCarryTheirTextsMnemonicsAndSeparatorsInOrder) {
                                   "Display &Date",
                                   "Display &Group",
                                   "Load Files on &Startup",
+                                  "&Notifications",
                                   "-",
                                   "Icon Always On &Top",
                                   "&Help",
