@@ -74,6 +74,8 @@ PowerResult LogindPower::Reboot() {
 }
 
 SystemPower::SystemPower(Launcher& launcher, std::string restartCommand, std::string rebootCommand)
-    : overridden_(launcher, logind_, std::move(restartCommand), std::move(rebootCommand)) {}
+    : sessionManagers_(logind_),
+      overridden_(launcher, sessionManagers_, std::move(restartCommand), std::move(rebootCommand)) {
+}
 
 }  // namespace marvend

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/power.h"
+#include "platform/power_session_manager.h"
 
 namespace marvend {
 
@@ -31,7 +32,7 @@ class LogindPower final : public Power {
 };
 
 /// The Power the program uses: the commands of the RestartCommand and RebootCommand settings
-/// when they are set, logind otherwise.
+/// when they are set, otherwise the desktop's session manager with logind as the last resort.
 class SystemPower final : public Power {
   public:
     SystemPower(Launcher& launcher, std::string restartCommand, std::string rebootCommand);
@@ -41,6 +42,7 @@ class SystemPower final : public Power {
 
   private:
     LogindPower logind_;
+    SessionManagerPower sessionManagers_;
     CommandOverridePower overridden_;
 };
 
