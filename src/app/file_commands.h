@@ -18,6 +18,9 @@ class FileCommands {
     /// Opens the schedule files named on the command line (the arguments after the program's
     /// name), each as private or group by its contents.
     virtual void OpenCommandLineFiles(const std::vector<std::string>& arguments) = 0;
+    /// Opens the schedule files a second start of the program was given, as the command line
+    /// would, asking first about unsaved changes of the schedule a file would replace.
+    virtual void OpenForwardedFiles(const std::vector<std::string>& names) = 0;
     /// Opens the private file remembered in [Options] PrivateFile, if any.
     virtual void OpenRememberedPrivateFile() = 0;
     /// Opens the group file remembered in [Options] GroupFile, if any.

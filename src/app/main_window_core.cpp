@@ -38,6 +38,12 @@ int MainWindowCore::NextWakeMilliseconds(std::int64_t nowMilliseconds) const {
     return marvend::NextWakeMilliseconds(nowMilliseconds, timerPeriodSeconds_);
 }
 
+void MainWindowCore::OpenForwardedFiles(const std::vector<std::string>& names) {
+    if (!destroyed_ && files_ != nullptr) {
+        files_->OpenForwardedFiles(names);
+    }
+}
+
 void MainWindowCore::OnShowStateChanged() {
     tick_.UpdateTitle();
 }

@@ -44,6 +44,9 @@ class MainWindowCore final : public ExecutionHost {
     /// form, the refresh cadence, the files named on the command line, the remembered files and
     /// the window's place. Fails only when the timer cannot be started.
     CreateStatus Create(const std::vector<std::string>& commandLine);
+    /// A second start of the program handed over these schedule files: they are opened as the
+    /// command line would open them, after the questions about unsaved changes.
+    void OpenForwardedFiles(const std::vector<std::string>& names);
     /// Closing (close box, Exit): asks about unsaved private and then group changes; on Yes (or no
     /// question) writes the file and window keys, destroys the state and ends the program. False =
     /// the window stays open and nothing was written.

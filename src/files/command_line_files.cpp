@@ -36,13 +36,18 @@ ScheduleKind ProbeKind(const std::string& name, GroupFileCommands& groupFiles) {
 }
 
 void OpenByKind(ScheduleKind kind, const std::string& name, PrivateFileCommands& privateFiles,
-                GroupFileCommands& groupFiles) {
+                GroupFileCommands& groupFiles, UnsavedChanges unsaved) {
+    const bool ask = unsaved == UnsavedChanges::Ask;
     switch (kind) {
         case ScheduleKind::PrivateKind:
-            privateFiles.OpenPrivateFile(name);
+            if (!ask || privateFiles.MayReplaceSchedule()) {
+                privateFiles.OpenPrivateFile(name);
+            }
             break;
         case ScheduleKind::GroupKind:
-            groupFiles.OpenGroupFile(name);
+            if (!ask || groupFiles.MayReplaceSchedule()) {
+                groupFiles.OpenGroupFile(name);
+            }
             break;
         case ScheduleKind::UnknownKind:
             break;
@@ -52,12 +57,12 @@ void OpenByKind(ScheduleKind kind, const std::string& name, PrivateFileCommands&
 }  // namespace
 
 void OpenScheduleFiles(const std::vector<std::string>& names, PrivateFileCommands& privateFiles,
-                       GroupFileCommands& groupFiles) {
+                       GroupFileCommands& groupFiles, UnsavedChanges unsaved) {
     if (names.empty() || names[0].empty()) {
         return;
     }
     const ScheduleKind firstKind = ProbeKind(names[0], groupFiles);
-    OpenByKind(firstKind, names[0], privateFiles, groupFiles);
+    OpenByKind(firstKind, names[0], privateFiles, groupFiles, unsaved);
     if (names.size() < 2 || names[1].empty()) {
         return;
     }
@@ -65,7 +70,7 @@ void OpenScheduleFiles(const std::vector<std::string>& names, PrivateFileCommand
     if (secondKind == firstKind) {
         return;
     }
-    OpenByKind(secondKind, names[1], privateFiles, groupFiles);
+    OpenByKind(secondKind, names[1], privateFiles, groupFiles, unsaved);
 }
 
 void OpenCommandLineFiles(std::string_view commandLine, PrivateFileCommands& privateFiles,

@@ -54,6 +54,15 @@ class GroupFileCommands::CommandScope {
     int& depth_;
 };
 
+bool GroupFileCommands::MayReplaceSchedule() {
+    if (state_.groupModified && !ConfirmDiscard(host_, DiscardQuestion::GroupOpen)) {
+        return false;
+    }
+    state_.supervisor = false;
+    host_.StateChanged();
+    return true;
+}
+
 void GroupFileCommands::OpenGroup() {
     const CommandScope running(commandDepth_);
     if (state_.groupModified && !ConfirmDiscard(host_, DiscardQuestion::GroupOpen)) {

@@ -47,6 +47,9 @@ class GroupFileCommands {
     /// Save Group As (508): ends supervisor mode, runs the save group dialog, saves to the choice.
     void SaveGroupAs();
 
+    /// Open Group's question: true when the group schedule has no unsaved changes or the user lets
+    /// them go; supervisor mode then ends, as with Open Group.
+    bool MayReplaceSchedule();
     /// Reads the group file at `path`, shows its items and enters group mode; `supervisor` is not
     /// touched. On failure shows the message and changes nothing.
     bool OpenGroupFile(const std::string& path);

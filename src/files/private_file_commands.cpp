@@ -15,8 +15,12 @@ PrivateFileCommands::PrivateFileCommands(MainWindowState& state, UiHost& host,
                                          SaveFileSystem& fileSystem)
     : state_(state), host_(host), fileSystem_(fileSystem) {}
 
+bool PrivateFileCommands::MayReplaceSchedule() {
+    return !state_.privateModified || ConfirmDiscard(host_, DiscardQuestion::PrivateOpen);
+}
+
 void PrivateFileCommands::Open() {
-    if (state_.privateModified && !ConfirmDiscard(host_, DiscardQuestion::PrivateOpen)) {
+    if (!MayReplaceSchedule()) {
         return;
     }
     const std::optional<std::string> path = host_.RunFileDialog(OpenPrivateDialog());

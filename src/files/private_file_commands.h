@@ -35,6 +35,8 @@ class PrivateFileCommands {
     /// Save As (504): runs the save private dialog and saves to the choice.
     void SaveAs();
 
+    /// Open's question: true when the schedule has no unsaved changes or the user lets them go.
+    bool MayReplaceSchedule();
     /// Reads the file at `path` into `privateList` and shows it; on success `privateFile` is
     /// `path` and the schedule is unmodified. On failure shows the message and changes nothing.
     bool OpenPrivateFile(const std::string& path);

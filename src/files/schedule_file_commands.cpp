@@ -33,6 +33,10 @@ void ScheduleFileCommands::OpenCommandLineFiles(const std::vector<std::string>& 
     OpenScheduleFiles(arguments, privateFiles_, groupFiles_);
 }
 
+void ScheduleFileCommands::OpenForwardedFiles(const std::vector<std::string>& names) {
+    OpenScheduleFiles(names, privateFiles_, groupFiles_, UnsavedChanges::Ask);
+}
+
 void ScheduleFileCommands::OpenRememberedPrivateFile() {
     privateFiles_.OpenRememberedPrivateFile(RememberedValue("PrivateFile"));
 }

@@ -25,6 +25,7 @@ class ScheduleFileCommands final : public FileCommands {
     /// The arguments after the program's name; the first two are the schedule file names (see
     /// OpenScheduleFiles).
     void OpenCommandLineFiles(const std::vector<std::string>& arguments) override;
+    void OpenForwardedFiles(const std::vector<std::string>& names) override;
     /// Read [Options] PrivateFile / GroupFile (default "(none)", at most 254 characters) and open
     /// the file unless the value is exactly "(none)".
     void OpenRememberedPrivateFile() override;

@@ -4,6 +4,8 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -11,9 +13,12 @@
 namespace marvend {
 namespace {
 
-const QByteArray kShowRequest = QByteArrayLiteral("show\n");
+const QByteArray kShowLine = QByteArrayLiteral("show");
+const QByteArray kTokenPrefix = QByteArrayLiteral("token ");
+const QByteArray kFilePrefix = QByteArrayLiteral("file ");
 const QByteArray kShownReply = QByteArrayLiteral("ok\n");
-constexpr qint64 kMaxRequest = 64;
+/// A request is a few lines; anything longer is not from a second start.
+constexpr qint64 kMaxRequest = 256 * 1024;
 
 }  // namespace
 
@@ -37,13 +42,24 @@ QString SingleInstance::DefaultSocketPath() {
     return QDir(dir).filePath(name + QStringLiteral(".sock"));
 }
 
-bool SingleInstance::AskRunningCopyToShow(int timeoutMs) const {
+bool SingleInstance::AskRunningCopyToShow(const QStringList& files, const QString& activationToken,
+                                          int timeoutMs) const {
     QLocalSocket socket;
     socket.connectToServer(socketPath_);
     if (!socket.waitForConnected(timeoutMs)) {
         return false;
     }
-    socket.write(kShowRequest);
+    QByteArray request = kShowLine + '\n';
+    if (!activationToken.isEmpty()) {
+        request += kTokenPrefix + activationToken.toUtf8().toPercentEncoding() + '\n';
+    }
+    for (const QString& file : files) {
+        // The running copy has a working directory of its own.
+        const QString full = QFileInfo(file).absoluteFilePath();
+        request += kFilePrefix + QFile::encodeName(full).toPercentEncoding() + '\n';
+    }
+    request += '\n';
+    socket.write(request);
     if (!socket.waitForBytesWritten(timeoutMs)) {
         return false;
     }
@@ -88,17 +104,40 @@ void SingleInstance::OnNewConnection() {
                 socket->abort();
                 return;
             }
-            if (!socket->canReadLine()) {
+            // The request is complete at its empty line.
+            const QByteArray buffered = socket->peek(kMaxRequest);
+            const QByteArray first = kShowLine + '\n';
+            if (!first.startsWith(buffered.left(first.size()))) {
+                socket->abort();  // not a request of ours
                 return;
             }
-            const QByteArray request = socket->readLine(kMaxRequest);
-            if (request == kShowRequest) {
-                socket->write(kShownReply);
-                socket->flush();
-                emit showRequested();
+            if (!buffered.contains("\n\n")) {
+                return;
             }
+            const QByteArray request = socket->read(buffered.indexOf("\n\n") + 2);
+            socket->write(kShownReply);
+            socket->flush();
             socket->disconnectFromServer();
+            OnRequest(request.split('\n'));
         });
+    }
+}
+
+void SingleInstance::OnRequest(const QList<QByteArray>& lines) {
+    QString token;
+    QStringList files;
+    for (const QByteArray& line : lines) {
+        if (line.startsWith(kTokenPrefix)) {
+            token =
+                QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(kTokenPrefix.size())));
+        } else if (line.startsWith(kFilePrefix)) {
+            files << QFile::decodeName(
+                QByteArray::fromPercentEncoding(line.mid(kFilePrefix.size())));
+        }
+    }
+    emit showRequested(token);
+    if (!files.isEmpty()) {
+        emit openRequested(files);
     }
 }
 

@@ -114,9 +114,14 @@ int RunMarvend(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(ClockIcon());
 
-    // A running copy is shown and this one ends without touching any setting.
+    // A running copy is shown, opens the files this start was given (a file manager's "Open
+    // with"), and this one ends without touching any setting.
     SingleInstance instance(SingleInstance::DefaultSocketPath());
-    if (instance.AskRunningCopyToShow()) {
+    QStringList files;
+    for (int i = 1; i < argc; ++i) {
+        files << QString::fromLocal8Bit(argv[i]);
+    }
+    if (instance.AskRunningCopyToShow(files, qEnvironmentVariable("XDG_ACTIVATION_TOKEN"))) {
         return 0;
     }
 
@@ -143,7 +148,27 @@ int RunMarvend(int argc, char** argv) {
     }
     MainWindow& window = marvend.window();
     QObject::connect(&instance, &SingleInstance::showRequested, &window,
-                     &MainWindow::ShowNormalFromOutside);
+                     [&window](const QString& activationToken) {
+                         // Wayland raises a window only with a token from the desktop, which the
+                         // second start had; Qt takes it from the environment.
+                         if (!activationToken.isEmpty()) {
+                             qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
+                         }
+                         window.ShowNormalFromOutside();
+                     });
+    // Queued: the questions about unsaved changes must not run inside the socket's handler.
+    QObject::connect(
+        &instance, &SingleInstance::openRequested, &window,
+        [&marvend](const QStringList& files) {
+            std::vector<std::string> names;
+            for (const QString& file : files) {
+                names.push_back(file.toLocal8Bit().toStdString());
+            }
+            marvend.core().OpenForwardedFiles(names);
+            marvend.window().RefreshStates();
+            ReportFilesWhenProbed(marvend.state().privateFile, marvend.state().groupFile);
+        },
+        Qt::QueuedConnection);
     ClockChangeNotifier clockChanges;
     QObject::connect(&clockChanges, &ClockChangeNotifier::clockChanged, &window, [&marvend] {
         marvend.core().OnTimeChanged();

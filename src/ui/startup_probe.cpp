@@ -20,4 +20,11 @@ void ReportShownWhenProbed() {
     });
 }
 
+void ReportFilesWhenProbed(const std::string& privateFile, const std::string& groupFile) {
+    if (qEnvironmentVariableIsSet("MARVEND_STARTUP_PROBE")) {
+        std::printf("files %s|%s\n", privateFile.c_str(), groupFile.c_str());
+        std::fflush(stdout);
+    }
+}
+
 }  // namespace marvend

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,52 @@ TEST(CommandLineFiles, AFileOfAKnownKindThatCannotBeReadShowsItsMessage) {
     EXPECT_EQ(ws.host.Dialogue(),
               Strings{FileError("You need a newer version of Marvend to read this file")});
     EXPECT_EQ(ws.state.privateFile, "");
+}
+
+// Files a second start hands over replace schedules only after the questions of Open and Open
+// Group; a No keeps that schedule and its changes, and the other file still opens.
+TEST(CommandLineFiles, ForwardedFilesAskAboutUnsavedChanges) {
+    const std::string kPrivateQuestion =
+        "ask:Marvend|" + std::string(DiscardQuestionText(DiscardQuestion::PrivateOpen));
+    const std::string kGroupQuestion =
+        "ask:Marvend|" + std::string(DiscardQuestionText(DiscardQuestion::GroupOpen));
+    TempDir dir;
+    WriteBytes(dir / "p.mvd", ScheduleBytes(ScheduleKind::PrivateKind, {"from p"}));
+    WriteBytes(dir / "g.mvd", ScheduleBytes(ScheduleKind::GroupKind, {"from g"}));
+    const struct {
+        bool privateChanged;
+        bool groupChanged;
+        std::deque<bool> answers;
+        std::vector<std::string> questions;
+        bool privateOpened;
+        bool groupOpened;
+    } cases[] = {
+        {false, false, {}, {}, true, true},
+        {true, false, {false}, {kPrivateQuestion}, false, true},
+        {true, true, {true, false}, {kPrivateQuestion, kGroupQuestion}, true, false},
+    };
+    for (const auto& c : cases) {
+        Workstation ws;
+        if (c.privateChanged) {
+            AddPrivateItem(ws.state, "unsaved");
+        }
+        if (c.groupChanged) {
+            AddGroupItem(ws.state, "unsaved group");
+            ws.state.supervisor = true;
+        }
+        ws.host.yesNoAnswers = c.answers;
+        ws.files.OpenForwardedFiles({dir / "p.mvd", dir / "g.mvd"});
+
+        EXPECT_EQ(ws.host.EventsStartingWith("ask:"), c.questions);
+        EXPECT_EQ(Texts(ws.state.privateList), c.privateOpened
+                                                   ? std::vector<std::string>{"from p"}
+                                                   : std::vector<std::string>{"unsaved"});
+        EXPECT_EQ(ws.state.groupFile.empty(), !c.groupOpened);
+        EXPECT_EQ(ws.state.privateModified, c.privateChanged && !c.privateOpened);
+        EXPECT_EQ(ws.state.supervisor, c.groupChanged && !c.groupOpened)
+            << "a group file let in ends supervisor mode, as Open Group does";
+        EXPECT_TRUE(ws.host.AllAnswersUsed());
+    }
 }
 
 }  // namespace

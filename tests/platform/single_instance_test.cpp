@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <future>
 #include <thread>
@@ -33,24 +35,55 @@ class SingleInstanceTest : public testing::Test {
     QTemporaryDir dir_;
 };
 
-TEST_F(SingleInstanceTest, SecondStartReachesTheRunningCopy) {
+TEST_F(SingleInstanceTest, SecondStartReachesTheRunningCopyWithItsTokenAndFiles) {
+    const QString path = dir_.filePath(QStringLiteral("marvend.sock"));
+    SingleInstance running(path);
+    ASSERT_TRUE(running.Listen());
+    QStringList tokens;
+    QList<QStringList> opened;
+    QObject::connect(&running, &SingleInstance::showRequested,
+                     [&tokens](const QString& token) { tokens << token; });
+    QObject::connect(&running, &SingleInstance::openRequested,
+                     [&opened](const QStringList& files) { opened << files; });
+    const auto ask = [&](QStringList files, QString token) {
+        auto answer = std::async(std::launch::async, [path, files, token] {
+            return SingleInstance(path).AskRunningCopyToShow(files, token);
+        });
+        SpinUntil(
+            [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        return answer.get();
+    };
+
+    EXPECT_TRUE(ask({}, {}));
+    // Relative names are made full in the second start, whose working directory it is; odd
+    // characters, a line break included, survive the trip.
+    const QString odd = QStringLiteral("/tmp/week plan\n%20ä.mvd");
+    EXPECT_TRUE(ask({QStringLiteral("here.mvd"), odd}, QStringLiteral("token:1 2")));
+
+    EXPECT_EQ(tokens, (QStringList{QString(), QStringLiteral("token:1 2")}));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], (QStringList{QDir::current().filePath(QStringLiteral("here.mvd")), odd}));
+}
+
+TEST_F(SingleInstanceTest, AStrangerOnTheSocketIsCutOff) {
     const QString path = dir_.filePath(QStringLiteral("marvend.sock"));
     SingleInstance running(path);
     ASSERT_TRUE(running.Listen());
     int shows = 0;
     QObject::connect(&running, &SingleInstance::showRequested, [&shows] { ++shows; });
-
-    auto answer = std::async(std::launch::async,
-                             [path] { return SingleInstance(path).AskRunningCopyToShow(); });
-    SpinUntil(
-        [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
-    EXPECT_TRUE(answer.get());
-    EXPECT_EQ(shows, 1);
+    QLocalSocket stranger;
+    stranger.connectToServer(path);
+    ASSERT_TRUE(stranger.waitForConnected(2000));
+    stranger.write("GET / HTTP/1.0\r\n\r\n");
+    stranger.flush();
+    SpinUntil([&] { return stranger.state() == QLocalSocket::UnconnectedState; });
+    EXPECT_EQ(stranger.state(), QLocalSocket::UnconnectedState);
+    EXPECT_EQ(shows, 0);
 }
 
 TEST_F(SingleInstanceTest, NoRunningCopyAndStaleSocketIsReplaced) {
     const QString path = dir_.filePath(QStringLiteral("marvend.sock"));
-    EXPECT_FALSE(SingleInstance(path).AskRunningCopyToShow(200));
+    EXPECT_FALSE(SingleInstance(path).AskRunningCopyToShow({}, {}, 200));
     // A socket file without a listener, as a crashed copy leaves it.
     {
         QLocalServer stale;

@@ -9,6 +9,7 @@
 namespace marvend {
 
 /// File commands that only record which were called, in order ("command-line:<a> <b>",
+/// "forwarded:<a> <b>",
 /// "remembered-private", "remembered-group", "write-file-keys", "refresh", "open", "close",
 /// "save", "save-as", "open-group", "close-group", "save-group", "save-group-as"). A test gives a
 /// call its effect on the state through `effects`, keyed by the same names.
@@ -21,6 +22,13 @@ class RecordingFileCommands : public FileCommands {
         }
         calls.push_back(call);
         Effect("command-line");
+    }
+    void OpenForwardedFiles(const std::vector<std::string>& names) override {
+        std::string call = "forwarded:";
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            call += (i == 0 ? "" : " ") + names[i];
+        }
+        Record(call);
     }
     void OpenRememberedPrivateFile() override { Record("remembered-private"); }
     void OpenRememberedGroupFile() override { Record("remembered-group"); }

@@ -133,7 +133,7 @@ TEST(EndToEndTest, TheProgramRunsADueCommandLogsItAndNotifiesAMessage) {
     }
 }
 
-TEST(EndToEndTest, ASecondStartShowsTheRunningCopyAndEndsWithoutTouchingSettings) {
+TEST(EndToEndTest, ASecondStartShowsTheRunningCopyHandsOverItsFileAndTouchesNoSetting) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString ini = home.filePath(QStringLiteral("MARVEND.INI"));
@@ -154,14 +154,29 @@ TEST(EndToEndTest, ASecondStartShowsTheRunningCopyAndEndsWithoutTouchingSettings
     }
     const QByteArray before = ReadAll(ini);
 
+    // A file manager's "Open with": the name is relative to the second start's directory.
+    MarvendEventList list;
+    std::string bytes;
+    ASSERT_TRUE(WriteSchedule(bytes, ScheduleKind::PrivateKind, list).ok());
+    std::ofstream(home.filePath(QStringLiteral("week.mvd")).toStdString(), std::ios::binary)
+        << bytes;
     QProcess second;
     second.setProcessEnvironment(environment);
-    second.start(QStringLiteral(MARVEND_PATH), {});
+    second.setWorkingDirectory(home.path());
+    second.start(QStringLiteral(MARVEND_PATH), {QStringLiteral("week.mvd")});
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_FALSE(second.readAllStandardOutput().contains("shown"));
     EXPECT_EQ(first.state(), QProcess::Running);
     EXPECT_EQ(ReadAll(ini), before);
+    QByteArray said;
+    QDeadlineTimer opened(10000);
+    while (!said.contains("files ") && !opened.hasExpired()) {
+        first.waitForReadyRead(200);
+        said += first.readAllStandardOutput();
+    }
+    const QString week = QFileInfo(home.filePath(QStringLiteral("week.mvd"))).absoluteFilePath();
+    EXPECT_TRUE(said.contains(("files " + week + "|\n").toLocal8Bit())) << said.toStdString();
 
     first.terminate();
     if (!first.waitForFinished(5000)) {
