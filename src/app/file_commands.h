@@ -27,6 +27,13 @@ class FileCommands {
     virtual void OpenRememberedGroupFile() = 0;
     /// Writes [Options] PrivateFile and GroupFile from the open files ("(none)" for none).
     virtual void WriteFileKeys() = 0;
+    /// The program is stopped without questions: the modified schedules go to recovery copies
+    /// in the configuration directory (never over their own files). False when one could not be
+    /// written; `problem` then says why. Shows nothing.
+    virtual bool KeepUnsavedChanges(std::string* problem) = 0;
+    /// At start, after the files are open: for each recovery copy, asks whether to restore it;
+    /// Yes puts it back as unsaved changes, No discards it.
+    virtual void OfferKeptChanges() = 0;
 
     // The clock tick, in group mode at each refresh minute.
 

@@ -81,6 +81,8 @@ CreateStatus MainWindowCore::Create(const std::vector<std::string>& commandLine)
                 files_->OpenRememberedGroupFile();
             }
         }
+        // Changes kept when the program was last stopped without questions come back on Yes.
+        files_->OfferKeptChanges();
     }
 
     const WindowKeys& place = settings.window;
@@ -133,6 +135,39 @@ bool MainWindowCore::QueryEndSession() {
     }
     WriteClosingKeys();
     return true;
+}
+
+std::string MainWindowCore::KeepEverything() {
+    // Nothing may be shown here: failures are collected for the caller.
+    std::string problems;
+    const auto note = [&problems](const WriteStatus& status) {
+        if (!status.ok) {
+            problems += "Cannot write the settings file: " + status.message + "\n";
+        }
+    };
+    note(marvend::WriteFileKeys(settings_, state_.privateFile, state_.groupFile));
+    const WindowRect& rect = state_.windowRect;
+    note(WriteWindowKeys(settings_, {rect.left, rect.top, ToInt16(rect.right - rect.left),
+                                     ToInt16(rect.bottom - rect.top)}));
+    std::string kept;
+    if (files_ != nullptr && !files_->KeepUnsavedChanges(&kept)) {
+        problems += "Unsaved changes could not be kept: " + kept;
+    }
+    return problems;
+}
+
+std::string MainWindowCore::EndWithoutQuestions() {
+    if (destroyed_) {
+        return {};
+    }
+    std::string problems = KeepEverything();
+    Destroy();
+    host_.EndProgram();
+    return problems;
+}
+
+std::string MainWindowCore::EndSessionWithoutQuestions() {
+    return destroyed_ ? std::string() : KeepEverything();
 }
 
 bool MainWindowCore::AskBeforeEndingSession() {

@@ -54,6 +54,14 @@ class MainWindowCore final : public ExecutionHost {
     /// The desktop asks whether the session may end: the same questions; false = refuse, nothing
     /// written. The window is not destroyed.
     bool QueryEndSession();
+    /// The program is stopped and may ask nothing (a termination signal): the file and window
+    /// keys are written as closing writes them, the unsaved schedules go to recovery copies that
+    /// the next start offers back, and the program ends. Returns what could not be written, for
+    /// the caller to report; empty when everything was.
+    std::string EndWithoutQuestions();
+    /// The session ends and allows no questions: the same writes; the window stays until the
+    /// session ends the program.
+    std::string EndSessionWithoutQuestions();
     /// Destruction: empties both lists and list boxes and stops the timer. Deferred to the end of a
     /// tick's pass when one is running, so the pass never walks a destroyed list.
     void Destroy();
@@ -104,6 +112,7 @@ class MainWindowCore final : public ExecutionHost {
   private:
     bool AskAboutUnsavedChanges();
     void WriteClosingKeys();
+    std::string KeepEverything();
     void FinishDestroy();
     void RunFileCommand(CommandId command);
     void ToggleOption(OptionKey key, bool& field);

@@ -158,6 +158,31 @@ bool GroupFileCommands::OpenGroupFile(const std::string& path) {
     return true;
 }
 
+void GroupFileCommands::PutBack(MarvendEventList list, std::string password,
+                                const std::string& path) {
+    state_.groupList = std::move(list);
+    state_.groupPassword = std::move(password);
+    if (state_.displayGroup) {
+        HideGroupList(state_, host_);
+    }
+    ToggleGroupDisplay(state_, host_);
+    state_.groupFile = path;
+    state_.groupFileStamp.reset();
+    state_.groupFileTime = kInvalidTime;
+    if (!path.empty()) {
+        // On the worker, like every call on the group file: its share may hang.
+        FileCallResult<std::optional<GroupFileStamp>> call =
+            worker_.Run<std::optional<GroupFileStamp>>(path, [path] { return StampOfPath(path); });
+        if (call.ok() && *call.value) {
+            RememberStamp(**call.value);
+        }
+    }
+    state_.groupFileMissingReported = false;
+    state_.groupMode = true;
+    state_.groupModified = true;
+    host_.StateChanged();
+}
+
 bool GroupFileCommands::SaveGroupFile(const std::string& path) {
     // The bytes are made here; only the file-system calls go to the worker, with copies of all
     // they need.

@@ -72,6 +72,11 @@ class GroupFileCommands {
     /// The worker the group file's calls run on (the UI gives it its waiter; tests its limit).
     FileCallWorker& worker() { return worker_; }
 
+    /// Kept changes put back: `list` and `password` become the group schedule of `path` (empty:
+    /// none yet), shown and modified, in group mode. The refresh reads the file again only once
+    /// it changes.
+    void PutBack(MarvendEventList list, std::string password, const std::string& path);
+
   private:
     class CommandScope;
 

@@ -75,6 +75,14 @@ bool PrivateFileCommands::OpenPrivateFile(const std::string& path) {
     return true;
 }
 
+void PrivateFileCommands::PutBack(MarvendEventList list, const std::string& path) {
+    state_.privateList = std::move(list);
+    ShowPrivateList();
+    state_.privateFile = path;
+    state_.privateModified = true;
+    host_.StateChanged();
+}
+
 bool PrivateFileCommands::SavePrivateFile(const std::string& path) {
     const SaveResult saved =
         SaveScheduleFile(path, ScheduleKind::PrivateKind, state_.privateList, {}, fileSystem_);

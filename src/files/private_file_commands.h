@@ -48,6 +48,10 @@ class PrivateFileCommands {
     /// included, whose open then fails with its usual message.
     void OpenRememberedPrivateFile(std::string_view rememberedValue);
 
+    /// Kept changes put back: `list` becomes the private schedule of `path` (empty: none),
+    /// shown and modified, as it was when the program was stopped.
+    void PutBack(MarvendEventList list, const std::string& path);
+
   private:
     void ShowPrivateList();
 

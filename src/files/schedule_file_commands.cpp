@@ -4,6 +4,7 @@
 
 #include "app/profile.h"
 #include "files/command_line_files.h"
+#include "files/kept_changes.h"
 
 namespace marvend {
 namespace {
@@ -56,6 +57,58 @@ void ScheduleFileCommands::WriteFileKeys() {
         text += ":\n" + written.message;
     }
     host_.ShowMessage(host_.ApplicationName(), text, MessageIcon::Exclamation);
+}
+
+bool ScheduleFileCommands::KeepUnsavedChanges(std::string* problem) {
+    const std::filesystem::path configDir = settings_.marvendIni.parent_path();
+    bool kept = true;
+    const auto keep = [&](ScheduleKind kind, const std::string& path, const MarvendEventList& list,
+                          std::string_view password) {
+        const SaveResult saved = KeepSchedule(KeptCopyIn(configDir, kind), path, list, password);
+        if (!saved.ok()) {
+            kept = false;
+            if (problem != nullptr) {
+                *problem += saved.message + "\n";
+            }
+        }
+    };
+    if (state_.privateModified) {
+        keep(ScheduleKind::PrivateKind, state_.privateFile, state_.privateList, {});
+    }
+    if (state_.groupModified && state_.groupMode) {
+        keep(ScheduleKind::GroupKind, state_.groupFile, state_.groupList, state_.groupPassword);
+    }
+    return kept;
+}
+
+void ScheduleFileCommands::OfferKeptChanges() {
+    const std::filesystem::path configDir = settings_.marvendIni.parent_path();
+    for (ScheduleKind kind : {ScheduleKind::PrivateKind, ScheduleKind::GroupKind}) {
+        const KeptCopy copy = KeptCopyIn(configDir, kind);
+        std::optional<KeptSchedule> kept = ReadKeptSchedule(copy);
+        if (!kept) {
+            continue;
+        }
+        if (!host_.AskYesNo("Marvend", KeptChangesQuestion(kept->originalPath))) {
+            DiscardKeptCopy(copy);
+            continue;
+        }
+        if (!kept->read.ok()) {
+            // Nothing is lost: the copy stays where it is for another try or by hand.
+            host_.ShowMessage(host_.ApplicationName(),
+                              "The kept changes in " + copy.copyPath.string() +
+                                  " could not be read: " + kept->read.message,
+                              MessageIcon::Exclamation);
+            continue;
+        }
+        if (kind == ScheduleKind::PrivateKind) {
+            privateFiles_.PutBack(std::move(kept->read.file.list), kept->originalPath);
+        } else {
+            groupFiles_.PutBack(std::move(kept->read.file.list),
+                                std::move(kept->read.file.password), kept->originalPath);
+        }
+        DiscardKeptCopy(copy);
+    }
 }
 
 std::string ScheduleFileCommands::RememberedValue(std::string_view key) const {

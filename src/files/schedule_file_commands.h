@@ -33,6 +33,8 @@ class ScheduleFileCommands final : public FileCommands {
     /// Writes [Options] PrivateFile and GroupFile; a failed write is reported to the user.
     void WriteFileKeys() override;
 
+    bool KeepUnsavedChanges(std::string* problem) override;
+    void OfferKeptChanges() override;
     void RefreshGroupFile() override { groupFiles_.RefreshGroupFile(); }
 
     void Open() override { privateFiles_.Open(); }

@@ -17,6 +17,7 @@
 #include "platform/launcher_posix.h"
 #include "platform/power_logind.h"
 #include "platform/single_instance.h"
+#include "platform/termination_signals.h"
 #include "platform/x11_window_show.h"
 #include "ui/clock_icon.h"
 #include "ui/command_line.h"
@@ -80,6 +81,18 @@ CreateStatus MarvendApp::Create(const std::vector<std::string>& arguments) {
     }
     return status;
 }
+
+namespace {
+
+/// What an end without questions could not write: there is no one to ask, so it goes to the
+/// error stream (the session's journal).
+void ReportProblems(const std::string& problems) {
+    if (!problems.empty()) {
+        std::cerr << "marvend: " << problems << std::flush;
+    }
+}
+
+}  // namespace
 
 QString FindHelpIndex() {
     const QString index = QStringLiteral("index.html");
@@ -177,6 +190,9 @@ int RunMarvend(int argc, char** argv) {
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&marvend](QSessionManager& manager) {
                          if (!manager.allowsInteraction()) {
+                             // No questions: keep the keys and every unsaved change for the
+                             // next start.
+                             ReportProblems(marvend.core().EndSessionWithoutQuestions());
                              return;
                          }
                          const bool mayEnd = marvend.core().QueryEndSession();
@@ -185,6 +201,11 @@ int RunMarvend(int argc, char** argv) {
                              manager.cancel();
                          }
                      });
+    // A kill, a closed terminal or a session manager that does not ask: an end without
+    // questions, run from the event loop, that keeps what would otherwise be lost.
+    TerminationSignals terminations;
+    QObject::connect(&terminations, &TerminationSignals::received, &window,
+                     [&marvend](int) { ReportProblems(marvend.core().EndWithoutQuestions()); });
     window.show();
     ReportShownWhenProbed();
     return app.exec();

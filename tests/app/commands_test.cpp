@@ -197,9 +197,10 @@ TEST_F(CommandsTest, FileCommandsGoToTheFileCode) {
     for (CommandId id : {CommandId::CloseGroup, CommandId::SaveGroupAs}) {
         EXPECT_TRUE(rig.core.RunCommand(id));
     }
-    EXPECT_THAT(rig.files.calls, ElementsAre("command-line:", "remembered-private",
-                                             "remembered-group", "open", "close", "save", "save-as",
-                                             "open-group", "close-group", "save-group-as"));
+    EXPECT_THAT(
+        rig.files.calls,
+        ElementsAre("command-line:", "remembered-private", "remembered-group", "offer-kept", "open",
+                    "close", "save", "save-as", "open-group", "close-group", "save-group-as"));
 }
 
 TEST_F(CommandsTest, SavingTheGroupEndsSupervisorModeFirst) {

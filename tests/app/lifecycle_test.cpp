@@ -38,8 +38,8 @@ TEST(Creation, FirstStartWithoutSettingsFileGivesEveryDefault) {
     EXPECT_EQ(s.charWidthX2, 14);
     EXPECT_EQ(s.charHeight, 16);
     // The files of the command line come first, then the remembered ones.
-    EXPECT_THAT(rig.files.calls,
-                ElementsAre("command-line:", "remembered-private", "remembered-group"));
+    EXPECT_THAT(rig.files.calls, ElementsAre("command-line:", "remembered-private",
+                                             "remembered-group", "offer-kept"));
     EXPECT_THAT(rig.host.Dialogue(), IsEmpty());
     EXPECT_FALSE(std::filesystem::exists(rig.paths.marvendIni)) << "starting writes nothing";
 }
@@ -80,7 +80,7 @@ TEST(Creation, FlagWordsAreYesExactly) {
     EXPECT_FALSE(rig.state.deleteAfterExecute);
     EXPECT_TRUE(rig.state.alwaysOnTop);
     // LoadOnStartup off: no remembered file is opened.
-    EXPECT_THAT(rig.files.calls, ElementsAre("command-line:"));
+    EXPECT_THAT(rig.files.calls, ElementsAre("command-line:", "offer-kept"));
 }
 
 TEST(Creation, IconFontFromSettings) {
@@ -109,12 +109,14 @@ TEST(Creation, CommandLineFileWinsOverTheRememberedOneOfItsKind) {
     CoreRig rig;
     rig.files.effects.emplace_back("command-line", [&] { rig.state.privateFile = "p.mvd"; });
     ASSERT_TRUE(rig.core.Create({"p.mvd"}).ok);
-    EXPECT_THAT(rig.files.calls, ElementsAre("command-line:p.mvd", "remembered-group"));
+    EXPECT_THAT(rig.files.calls,
+                ElementsAre("command-line:p.mvd", "remembered-group", "offer-kept"));
 
     CoreRig group;
     group.files.effects.emplace_back("command-line", [&] { group.state.groupFile = "g.mvd"; });
     ASSERT_TRUE(group.core.Create({"g.mvd"}).ok);
-    EXPECT_THAT(group.files.calls, ElementsAre("command-line:g.mvd", "remembered-private"));
+    EXPECT_THAT(group.files.calls,
+                ElementsAre("command-line:g.mvd", "remembered-private", "offer-kept"));
 }
 
 TEST(Creation, FailsWhenTheTimerCannotStart) {

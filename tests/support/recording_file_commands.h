@@ -10,7 +10,8 @@ namespace marvend {
 
 /// File commands that only record which were called, in order ("command-line:<a> <b>",
 /// "forwarded:<a> <b>",
-/// "remembered-private", "remembered-group", "write-file-keys", "refresh", "open", "close",
+/// "remembered-private", "remembered-group", "write-file-keys", "keep-unsaved", "offer-kept",
+/// "refresh", "open", "close",
 /// "save", "save-as", "open-group", "close-group", "save-group", "save-group-as"). A test gives a
 /// call its effect on the state through `effects`, keyed by the same names.
 class RecordingFileCommands : public FileCommands {
@@ -33,6 +34,11 @@ class RecordingFileCommands : public FileCommands {
     void OpenRememberedPrivateFile() override { Record("remembered-private"); }
     void OpenRememberedGroupFile() override { Record("remembered-group"); }
     void WriteFileKeys() override { Record("write-file-keys"); }
+    bool KeepUnsavedChanges(std::string*) override {
+        Record("keep-unsaved");
+        return true;
+    }
+    void OfferKeptChanges() override { Record("offer-kept"); }
     void RefreshGroupFile() override { Record("refresh"); }
     void Open() override { Record("open"); }
     void Close() override { Record("close"); }

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 #include <ctime>
 #include <fstream>
 
@@ -37,6 +38,38 @@ bool WaitForFile(const QString& path, int milliseconds) {
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// With libfaketime the program starts ten seconds before a minute; without it, the test waits
+/// for the next real minute. The start and the minute after it.
+std::pair<CalendarTime, CalendarTime> StartAndDue(bool fakeTime) {
+    CalendarTime start = Now();
+    if (fakeTime) {
+        const LocalTimeParts now = *ToLocal(Now());
+        start = FromLocal(now.year, now.month, now.day, now.hour, now.minute, 50);
+    }
+    const LocalTimeParts begun = *ToLocal(start);
+    return {start, FromLocal(begun.year, begun.month, begun.day, begun.hour, begun.minute + 1, 0)};
+}
+
+/// The environment of a real program over `home`, its clock starting at `start` when libfaketime
+/// is there.
+QProcessEnvironment Environment(const QString& home, CalendarTime start) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MARVEND_HOME"), home);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (QFileInfo::exists(QString::fromLatin1(kFakeTimeLibrary))) {
+        char stamp[32];
+        const std::time_t seconds = start;
+        std::tm local{};
+        localtime_r(&seconds, &local);
+        std::strftime(stamp, sizeof stamp, "@%Y-%m-%d %H:%M:%S", &local);
+        environment.insert(QStringLiteral("LD_PRELOAD"), QString::fromLatin1(kFakeTimeLibrary));
+        environment.insert(QStringLiteral("FAKETIME"), QString::fromLatin1(stamp));
+        environment.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+    }
+    return environment;
 }
 
 TEST(EndToEndTest, TheProgramRunsADueCommandLogsItAndNotifiesAMessage) {
@@ -130,6 +163,76 @@ TEST(EndToEndTest, TheProgramRunsADueCommandLogsItAndNotifiesAMessage) {
             << calls.front().toStdString();
         EXPECT_TRUE(calls.front().contains(QStringLiteral("coffee")))
             << calls.front().toStdString();
+    }
+}
+
+/// One real program, started a few seconds before a minute whose one-day item it carries out and
+/// then (Delete After Execute) removes: an unsaved change. Then it is sent `signalNumber`.
+struct StoppedProgram {
+    explicit StoppedProgram(int signalNumber) : signal(signalNumber) {}
+
+    void Begin(CalendarTime start, CalendarTime due) {
+        ASSERT_TRUE(home.isValid());
+        marker = home.filePath(QStringLiteral("ran"));
+        schedule = home.filePath(QStringLiteral("work.mvd")).toStdString();
+        MarvendEventList list;
+        list.AddItem(std::make_unique<MarvendEvent>(due, 0, 0, due, 0, 0, kShowHidden, 0,
+                                                    "touch " + marker.toStdString(), ""));
+        const CalendarTime later = due + 86400;
+        list.AddItem(
+            std::make_unique<MarvendEvent>(later, 0, 0, later, 0, 0, kShowHidden, 0, "stays", ""));
+        ASSERT_TRUE(WriteSchedule(scheduleBytes, ScheduleKind::PrivateKind, list).ok());
+        std::ofstream(schedule, std::ios::binary) << scheduleBytes;
+        std::ofstream(home.filePath(QStringLiteral("MARVEND.INI")).toStdString())
+            << "[Settings]\nTimeUpdateInterval=1\n[Options]\nDeleteAfterExecute=YES\n";
+        program.setProcessEnvironment(Environment(home.path(), start));
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(MARVEND_PATH), {QString::fromStdString(schedule)});
+        ASSERT_TRUE(program.waitForStarted(5000));
+    }
+
+    QTemporaryDir home;
+    int signal;
+    QString marker;
+    std::string schedule;
+    std::string scheduleBytes;
+    QProcess program;
+};
+
+// A kill, a closed terminal, an interrupt: the program ends as at the end of a session that
+// allows no questions, writing its keys and keeping the unsaved change beside its own file.
+TEST(EndToEndTest, EachTerminationSignalKeepsTheKeysAndTheUnsavedChange) {
+    const bool fakeTime = QFileInfo::exists(QString::fromLatin1(kFakeTimeLibrary));
+    const auto [start, due] = StartAndDue(fakeTime);
+    StoppedProgram programs[] = {StoppedProgram(SIGTERM), StoppedProgram(SIGINT),
+                                 StoppedProgram(SIGHUP)};
+    for (StoppedProgram& p : programs) {
+        p.Begin(start, due);
+    }
+    for (StoppedProgram& p : programs) {
+        SCOPED_TRACE(p.signal);
+        ASSERT_TRUE(WaitForFile(p.marker, fakeTime ? 30000 : 75000));
+        QThread::msleep(500);  // the pass removes the item once its command has started
+        ASSERT_EQ(::kill(static_cast<pid_t>(p.program.processId()), p.signal), 0);
+    }
+    for (StoppedProgram& p : programs) {
+        SCOPED_TRACE(p.signal);
+        ASSERT_TRUE(p.program.waitForFinished(10000));
+        EXPECT_EQ(p.program.exitStatus(), QProcess::NormalExit);
+        const std::string ini =
+            ReadAll(p.home.filePath(QStringLiteral("MARVEND.INI"))).toStdString();
+        EXPECT_NE(ini.find("PrivateFile=" + p.schedule), std::string::npos) << ini;
+        EXPECT_NE(ini.find("Width="), std::string::npos) << ini;
+        EXPECT_EQ(ReadAll(QString::fromStdString(p.schedule)).toStdString(), p.scheduleBytes)
+            << "the user's own file is never written";
+        const QString copy = p.home.filePath(QStringLiteral("RECOVER-PRIVATE.MVD"));
+        const ScheduleReadResult kept =
+            ReadScheduleFile(copy.toStdString(), ScheduleKind::PrivateKind);
+        ASSERT_TRUE(kept.ok()) << kept.message;
+        ASSERT_EQ(kept.file.list.size(), 1u);
+        EXPECT_EQ(kept.file.list.begin()->get()->m_text, "stays");
+        EXPECT_EQ(ReadAll(p.home.filePath(QStringLiteral("RECOVER-PRIVATE.PATH"))).toStdString(),
+                  p.schedule);
     }
 }
 
