@@ -13,6 +13,9 @@ namespace marvend {
 class QuietHost final : public UiHost {
   public:
     bool AskYesNo(std::string_view, std::string_view) override { return true; }
+    YesNoCancel AskYesNoCancel(std::string_view, std::string_view) override {
+        return YesNoCancel::Cancel;
+    }
     void ShowMessage(std::string_view, std::string_view, MessageIcon) override { ++messages; }
     void ShowNotice(std::string_view, std::string_view, MessageIcon) override { ++messages; }
     std::string ApplicationName() const override { return "marvend"; }

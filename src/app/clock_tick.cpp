@@ -93,7 +93,8 @@ void ClockTick::RunPasses(CalendarTime now) {
         state_.privateModified = true;
         host_.StateChanged();
     }
-    if (stopped_ || !state_.groupMode) {
+    // A remembered group file that could not be opened at start is tried at the refresh minutes.
+    if (stopped_ || (!state_.groupMode && state_.groupFileAwaited.empty())) {
         return;
     }
     const auto local = ToLocal(now);
@@ -101,7 +102,7 @@ void ClockTick::RunPasses(CalendarTime now) {
     if (files_ != nullptr && local && local->minute % cadence == 0) {
         files_->RefreshGroupFile();
     }
-    if (stopped_) {
+    if (stopped_ || !state_.groupMode) {
         return;
     }
     // Group items are never removed by a pass, so the group list box needs no refill.

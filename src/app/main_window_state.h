@@ -8,6 +8,7 @@
 #include "model/calendar_time.h"
 #include "model/list_box_model.h"
 #include "model/marvend_event_list.h"
+#include "storage/change_stamp.h"
 #include "storage/content_hash.h"
 
 namespace marvend {
@@ -65,18 +66,9 @@ struct WindowRect {
 inline constexpr std::int16_t kPrivateListActive = 1;
 inline constexpr std::int16_t kGroupListActive = 2;
 
-/// What the group refresh compares to decide whether another workstation changed the group file:
-/// the modification time to the nanosecond, the size and the file's identity (a safe save
-/// replaces the file, so a new save is a new identity even within the same second).
-struct GroupFileStamp {
-    std::int64_t modifiedSeconds = 0;
-    std::int64_t modifiedNanoseconds = 0;
-    std::int64_t size = -1;
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-
-    bool operator==(const GroupFileStamp&) const = default;
-};
+/// What the group refresh and the saves compare to tell whether another workstation changed the
+/// group file.
+using GroupFileStamp = FileStamp;
 
 /// The main window's fields, shared by the start-up, tick, command and file code. Names and
 /// initial values are those every part of the program uses. Window objects (status bar, button
@@ -144,15 +136,26 @@ struct MainWindowState {
     /// kGroupListActive.
     std::int16_t activeList = kPrivateListActive;
 
-    // Beyond the window's own table: what the group refresh needs to notice every change of the
-    // shared file, and to report a missing file once per outage rather than every refresh minute.
+    // Beyond the window's own table: what the group refresh and the saves need to notice every
+    // change of the shared file, and to report a failing share once per outage rather than every
+    // refresh minute.
+    /// The stamp of the group file as this copy last read or wrote it.
     std::optional<GroupFileStamp> groupFileStamp;
     /// Set while `groupFileStamp` does not prove the file unchanged: its modification time was not
     /// safely older than the moment the file was read or written, so a replacement within the
     /// same tick of the file system's clock, of the same size, would carry the same stamp. Holds
     /// the hash of the bytes then read or written, which the next refresh compares.
     std::optional<ContentHash> groupFileUnprovenHash;
-    bool groupFileMissingReported = false;
+    /// The stamp of the private file as this copy last read or wrote it; a save compares it.
+    std::optional<FileStamp> privateFileStamp;
+    /// The group file could not be found, opened or read at a refresh, and that was said once.
+    bool groupRefreshOutageReported = false;
+    /// Another workstation changed the group file while this copy has unsaved changes, which a
+    /// refresh does not replace; the next save asks about it.
+    bool groupFileNewer = false;
+    /// The remembered group file that could not be opened at start: kept in the settings and
+    /// tried again at each refresh minute until it opens; empty when none is awaited.
+    std::string groupFileAwaited;
 };
 
 }  // namespace marvend

@@ -50,12 +50,20 @@ bool AskGroupPassword(UiHost& host, std::string& stored) {
 }
 
 bool RequireSupervisor(MainWindowState& state, UiHost& host) {
+    const bool wasGroupMode = state.groupMode;
+    const std::string file = state.groupFile;
     while (true) {
         // The dialog works on a copy: the group refresh may bring another workstation's password
         // while it is open, and a password given against the old one must not unlock the new.
         const std::string before = state.groupPassword;
         std::string stored = before;
-        if (!AskGroupPassword(host, stored)) {
+        const bool given = AskGroupPassword(host, stored);
+        // A refresh that ended group mode under the dialog (the file is no longer a group file)
+        // has said so; the command that asked is refused and nothing more is asked.
+        if (wasGroupMode && (!state.groupMode || state.groupFile != file)) {
+            return false;
+        }
+        if (!given) {
             return state.supervisor;
         }
         if (state.groupPassword == before) {

@@ -45,6 +45,8 @@ bool AskGroupPassword(UiHost& host, std::string& stored);
 /// when it is given. Returns `supervisor`. Setting a new password does not mark the group
 /// schedule modified. Should the stored password change while the dialog is open (a refresh
 /// read another workstation's), the answer counts for nothing and the dialog is asked again.
+/// Should group mode end while the dialog is open, the gate is refused: false, no further dialog,
+/// supervisor mode not entered.
 bool RequireSupervisor(MainWindowState& state, UiHost& host);
 
 }  // namespace marvend

@@ -14,6 +14,9 @@ namespace marvend {
 /// The icon of a message box.
 enum class MessageIcon { None, Information, Exclamation, Question, Stop };
 
+/// The answer to a Yes/No/Cancel question.
+enum class YesNoCancel { Yes, No, Cancel };
+
 /// Open or save file dialog.
 enum class FileDialogKind { Open, Save };
 
@@ -102,6 +105,9 @@ class UiHost {
 
     /// A modal Yes/No question with the question icon; Yes is the default. True = Yes.
     virtual bool AskYesNo(std::string_view caption, std::string_view text) = 0;
+    /// A modal Yes/No/Cancel question with the question icon; Cancel is the default, and closing
+    /// the box answers Cancel.
+    virtual YesNoCancel AskYesNoCancel(std::string_view caption, std::string_view text) = 0;
     /// A modal message box with one OK button.
     virtual void ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) = 0;
     /// A modeless notice with one OK button: shown and left, returns at once. Everything raised

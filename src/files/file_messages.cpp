@@ -1,5 +1,7 @@
 #include "files/file_messages.h"
 
+#include <string>
+
 namespace marvend {
 
 void ShowFileError(UiHost& host, std::string_view text) {
@@ -8,6 +10,31 @@ void ShowFileError(UiHost& host, std::string_view text) {
 
 void ShowFileNotice(UiHost& host, std::string_view text) {
     host.ShowNotice(kFileErrorCaption, text, MessageIcon::None);
+}
+
+namespace {
+
+std::string WithReason(std::string_view text, std::string_view reason) {
+    return reason.empty() ? std::string(text) : std::string(text) + "\n\n" + std::string(reason);
+}
+
+}  // namespace
+
+void ShowFileError(UiHost& host, std::string_view text, std::string_view reason) {
+    ShowFileError(host, WithReason(text, reason));
+}
+
+void ShowFileNotice(UiHost& host, std::string_view text, std::string_view reason) {
+    ShowFileNotice(host, WithReason(text, reason));
+}
+
+std::string ChangedFileQuestion(std::string_view file) {
+    return std::string(file) +
+           " was changed by another workstation since you opened it. Overwrite it with your copy?";
+}
+
+YesNoCancel AskAboutChangedFile(UiHost& host, std::string_view file) {
+    return host.AskYesNoCancel("Marvend", ChangedFileQuestion(file));
 }
 
 void ReportFailedCommand(UiHost& host, std::string_view detail) {

@@ -28,6 +28,18 @@ inline constexpr std::string_view kErrorRefreshingGroupFile =
 void ShowFileError(UiHost& host, std::string_view text);
 /// The same, as a modeless notice: what the group refresh raises from the clock tick.
 void ShowFileNotice(UiHost& host, std::string_view text);
+/// A notice with the system's account of it on the lines below the message.
+void ShowFileNotice(UiHost& host, std::string_view text, std::string_view reason);
+
+/// A file error with the system's account of it on the lines below the message.
+void ShowFileError(UiHost& host, std::string_view text, std::string_view reason);
+
+/// The question a save asks when the file changed since this copy read or wrote it.
+std::string ChangedFileQuestion(std::string_view file);
+
+/// Asks ChangedFileQuestion, captioned "Marvend": Yes overwrites the file with this copy, No
+/// reads the file again (this copy's changes are discarded), Cancel leaves everything as it is.
+YesNoCancel AskAboutChangedFile(UiHost& host, std::string_view file);
 
 /// The generic report of a command that failed while writing: a stop icon and an OK button,
 /// captioned with the application's name, with the system's account of what went wrong.

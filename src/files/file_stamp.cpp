@@ -11,22 +11,20 @@
 
 namespace marvend {
 
-GroupFileStamp StampOf(const struct stat& info) {
-    GroupFileStamp stamp;
-    stamp.modifiedSeconds = info.st_mtim.tv_sec;
-    stamp.modifiedNanoseconds = info.st_mtim.tv_nsec;
-    stamp.size = info.st_size;
-    stamp.device = info.st_dev;
-    stamp.inode = info.st_ino;
-    return stamp;
-}
-
 std::optional<GroupFileStamp> StampOfPath(const std::string& path) {
     struct stat info {};
     if (path.empty() || ::stat(path.c_str(), &info) != 0) {
         return std::nullopt;
     }
     return StampOf(info);
+}
+
+std::optional<GroupFileStamp> ExpectedStamp(const std::string& path, const std::string& openFile,
+                                            const std::optional<GroupFileStamp>& remembered) {
+    if (!openFile.empty() && path == openFile) {
+        return remembered;
+    }
+    return StampOfPath(path);
 }
 
 CalendarTime CalendarTimeOf(const GroupFileStamp& stamp) {

@@ -12,13 +12,15 @@
 
 namespace marvend {
 
-/// The change stamp of a file from its status: modification time to the nanosecond, size, device
-/// and inode.
-GroupFileStamp StampOf(const struct stat& info);
-
 /// The stamp of the file at `path`, taken without opening it; none when the file cannot be found
 /// (missing, or its share unreachable).
 std::optional<GroupFileStamp> StampOfPath(const std::string& path);
+
+/// What a save to `path` expects to find there: the remembered stamp of the open file when `path`
+/// names it (this copy was read from or last wrote that version), otherwise the file as it is
+/// now (Save As onto another file: its dialog has asked before replacing it).
+std::optional<GroupFileStamp> ExpectedStamp(const std::string& path, const std::string& openFile,
+                                            const std::optional<GroupFileStamp>& remembered);
 
 /// The whole-second modification time of a stamp as a calendar time; kInvalidTime when it lies
 /// outside the 32-bit range.

@@ -98,7 +98,9 @@ bool GroupFileCommands::CloseGroup() {
     state_.groupFileStamp.reset();
     state_.groupFileUnprovenHash.reset();
     state_.groupFileTime = kInvalidTime;
-    state_.groupFileMissingReported = false;
+    state_.groupRefreshOutageReported = false;
+    state_.groupFileNewer = false;
+    state_.groupFileAwaited.clear();
     host_.StateChanged();
     return true;
 }
@@ -127,18 +129,25 @@ void GroupFileCommands::SaveGroupAs() {
 }
 
 bool GroupFileCommands::OpenGroupFile(const std::string& path) {
+    const ScheduleReadStatus status = ReadGroupFileInto(path);
+    if (status != ScheduleReadStatus::Ok) {
+        ShowFileError(host_, OpenFailureText(status, ScheduleKind::GroupKind));
+        return false;
+    }
+    return true;
+}
+
+ScheduleReadStatus GroupFileCommands::ReadGroupFileInto(const std::string& path) {
     FileCallResult<StampedScheduleRead> call = worker_.Run<StampedScheduleRead>(path, [path] {
         return ReadStampedSchedule(path, ScheduleKind::GroupKind, HeaderRule::Open);
     });
     if (!call.ok()) {
         // The share did not answer: as good as a file that cannot be opened.
-        ShowFileError(host_, kCannotOpenGroupFile);
-        return false;
+        return ScheduleReadStatus::CannotOpen;
     }
     StampedScheduleRead& read = *call.value;
     if (!read.result.ok()) {
-        ShowFileError(host_, OpenFailureText(read.result.status, ScheduleKind::GroupKind));
-        return false;
+        return read.result.status;
     }
     // The whole file has been read; only now does it replace the group schedule.
     state_.groupList = std::move(read.result.file.list);
@@ -151,11 +160,13 @@ bool GroupFileCommands::OpenGroupFile(const std::string& path) {
     state_.groupFile = path;
     RememberStamp(*read.stamp);
     RememberContent(read.unproven, read.hash);
-    state_.groupFileMissingReported = false;
+    state_.groupRefreshOutageReported = false;
+    state_.groupFileNewer = false;
+    state_.groupFileAwaited.clear();
     state_.groupMode = true;
     state_.groupModified = false;
     host_.StateChanged();
-    return true;
+    return ScheduleReadStatus::Ok;
 }
 
 void GroupFileCommands::PutBack(MarvendEventList list, std::string password,
@@ -184,6 +195,7 @@ void GroupFileCommands::PutBack(MarvendEventList list, std::string password,
 }
 
 bool GroupFileCommands::SaveGroupFile(const std::string& path) {
+    const CommandScope running(commandDepth_);
     // The bytes are made here; only the file-system calls go to the worker, with copies of all
     // they need.
     std::string bytes;
@@ -193,18 +205,42 @@ bool GroupFileCommands::SaveGroupFile(const std::string& path) {
         ReportFailedCommand(host_, written.message);
         return false;
     }
-    FileCallResult<StampedSave> call =
-        worker_.Run<StampedSave>(path, [path, bytes = std::move(bytes), fileSystem = fileSystem_] {
-            return SaveBytesWithStamp(path, bytes, *fileSystem);
-        });
-    if (!call.ok()) {
-        ReportFailedCommand(host_, UnansweredSaveText(call.status, path, worker_.limit()));
-        return false;
+    SaveGuard guard;
+    guard.expected = ExpectedStamp(path, state_.groupFile, state_.groupFileStamp);
+    guard.lockWait = lockWait_;
+    StampedSave saved;
+    for (;;) {
+        FileCallResult<StampedSave> call =
+            worker_.Run<StampedSave>(path, [path, bytes, guard, fileSystem = fileSystem_] {
+                return SaveBytesWithStamp(path, bytes, *fileSystem, &guard);
+            });
+        if (!call.ok()) {
+            ReportFailedCommand(host_, UnansweredSaveText(call.status, path, worker_.limit()));
+            return false;
+        }
+        saved = std::move(*call.value);
+        if (saved.result.status != SaveStatus::Changed) {
+            break;
+        }
+        // Another workstation saved the file since this copy read or wrote it: nothing was
+        // written, and only the user decides whose schedule the file keeps.
+        switch (AskAboutChangedFile(host_, path)) {
+            case YesNoCancel::Yes:
+                guard.expected = saved.result.found;
+                continue;
+            case YesNoCancel::No:
+                OpenGroupFile(path);
+                return false;
+            case YesNoCancel::Cancel:
+                return false;
+        }
     }
-    const StampedSave& saved = *call.value;
     switch (saved.result.status) {
         case SaveStatus::CannotCreate:
-            ShowFileError(host_, kCannotSaveGroupFile);
+        case SaveStatus::Locked:
+        case SaveStatus::Changed:
+            // The edits stay in memory and modified; a refresh does not replace them.
+            ShowFileError(host_, kCannotSaveGroupFile, saved.result.message);
             return false;
         case SaveStatus::WriteFailed:
             ReportFailedCommand(host_, saved.result.message);
@@ -221,7 +257,8 @@ bool GroupFileCommands::SaveGroupFile(const std::string& path) {
         state_.groupFileUnprovenHash.reset();
         state_.groupFileTime = kInvalidTime;
     }
-    state_.groupFileMissingReported = false;
+    state_.groupRefreshOutageReported = false;
+    state_.groupFileNewer = false;
     state_.groupModified = false;
     host_.StateChanged();
     return true;
@@ -231,7 +268,19 @@ void GroupFileCommands::OpenRememberedGroupFile(std::string_view rememberedValue
     if (rememberedValue == kNoRememberedFile) {
         return;
     }
-    OpenGroupFile(std::string(rememberedValue));
+    const std::string path(rememberedValue);
+    const ScheduleReadStatus status = ReadGroupFileInto(path);
+    if (status == ScheduleReadStatus::Ok) {
+        return;
+    }
+    ShowFileError(host_, OpenFailureText(status, ScheduleKind::GroupKind));
+    // A share mounted after the session starts is not there yet: the name is kept and the file
+    // tried again at each refresh minute. A file of the wrong kind or version is not awaited.
+    if (status != ScheduleReadStatus::NotValid && status != ScheduleReadStatus::TooNew &&
+        !state_.groupMode) {
+        state_.groupFileAwaited = path;
+        host_.StateChanged();
+    }
 }
 
 void GroupFileCommands::RememberStamp(const GroupFileStamp& stamp) {

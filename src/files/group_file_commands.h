@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "files/file_call_worker.h"
 #include "storage/content_hash.h"
 #include "storage/safe_save.h"
+#include "storage/schedule_file.h"
 
 namespace marvend {
 
@@ -57,20 +59,27 @@ class GroupFileCommands {
     /// nothing.
     bool SaveGroupFile(const std::string& path);
     /// Opens the file named by the [Options] GroupFile value as read from the settings file:
-    /// anything but exactly "(none)" is opened.
+    /// anything but exactly "(none)" is opened. A file that cannot be opened or read is
+    /// reported and then awaited (`groupFileAwaited`): the name stays in the settings and the
+    /// file is tried again at each refresh minute.
     void OpenRememberedGroupFile(std::string_view rememberedValue);
 
-    /// The periodic refresh, run by the clock tick in group mode at each refresh minute. Does
-    /// nothing in supervisor mode, while the group schedule has no file, or while a group command
-    /// waits for an answer (a refresh then could replace the very changes being saved; the next
-    /// refresh minute catches up). Reads the file only when its stamp changed; a file that cannot
-    /// be found is reported once until it is found again. A file that cannot be read ends group
-    /// mode through CloseGroup, with its question when there are unsaved changes (No keeps group
-    /// mode and its items).
+    /// The periodic refresh, run by the clock tick at each refresh minute in group mode or while
+    /// a remembered group file is awaited. Does nothing in supervisor mode, while the group
+    /// schedule has no file, or while a group command waits for an answer (the next refresh
+    /// minute catches up). Reads the file only when its stamp changed, and never over unsaved
+    /// changes (`groupModified`): it then only notes that the file is newer (`groupFileNewer`).
+    /// A file that cannot be found, opened or read whole (caught half-written) keeps the list in
+    /// memory, is said once per outage and read again at the next refresh minute; only a file
+    /// that is no longer a group file ends group mode, through CloseGroup, with its question
+    /// when there are unsaved changes.
     void RefreshGroupFile();
 
     /// The worker the group file's calls run on (the UI gives it its waiter; tests its limit).
     FileCallWorker& worker() { return worker_; }
+    /// How long a save waits for another program's lock on the file: 3 seconds unless set, well
+    /// within the worker's limit.
+    void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
 
     /// Kept changes put back: `list` and `password` become the group schedule of `path` (empty:
     /// none yet), shown and modified, in group mode. The refresh reads the file again only once
@@ -84,8 +93,13 @@ class GroupFileCommands {
     void RememberStamp(const GroupFileStamp& stamp);
     /// Remembers whether that stamp is unproven, and then the hash of the bytes read or written.
     void RememberContent(bool unproven, const ContentHash& hash);
-    /// A refresh that found no answer: reported once per outage, the items in memory kept.
-    void ReportRefreshOutage();
+    /// OpenGroupFile without its message: the status of the read.
+    ScheduleReadStatus ReadGroupFileInto(const std::string& path);
+    /// Not in group mode: opens the remembered group file that is awaited, if any, quietly.
+    void RetryAwaitedGroupFile();
+    /// Says `text` (with the system's `reason`) once, until the file is read well again.
+    void ReportRefreshOutage(std::string_view text, std::string_view reason);
+    void EndRefreshOutage();
 
     MainWindowState& state_;
     UiHost& host_;
@@ -94,6 +108,7 @@ class GroupFileCommands {
     FileCallWorker worker_;
     /// How many group commands are running (nested through their questions and dialogs).
     int commandDepth_ = 0;
+    std::chrono::milliseconds lockWait_{3000};
 };
 
 }  // namespace marvend

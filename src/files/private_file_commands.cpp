@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "files/file_messages.h"
+#include "files/file_stamp.h"
+#include "files/stamped_save.h"
 #include "model/display_line.h"
 #include "storage/schedule_file.h"
 
@@ -37,6 +39,7 @@ bool PrivateFileCommands::Close() {
     state_.privateList.ClearItems();
     state_.privateListBox.ResetContent();
     state_.privateFile.clear();
+    state_.privateFileStamp.reset();
     state_.privateModified = false;
     host_.ListBoxChanged(ListBoxId::Private);
     host_.StateChanged();
@@ -61,15 +64,17 @@ void PrivateFileCommands::SaveAs() {
 }
 
 bool PrivateFileCommands::OpenPrivateFile(const std::string& path) {
-    ScheduleReadResult read = ReadScheduleFile(path, ScheduleKind::PrivateKind, HeaderRule::Open);
-    if (!read.ok()) {
-        ShowFileError(host_, OpenFailureText(read.status, ScheduleKind::PrivateKind));
+    StampedScheduleRead read =
+        ReadStampedSchedule(path, ScheduleKind::PrivateKind, HeaderRule::Open);
+    if (!read.result.ok()) {
+        ShowFileError(host_, OpenFailureText(read.result.status, ScheduleKind::PrivateKind));
         return false;
     }
     // The new list is whole; only now does it take the place of the old one.
-    state_.privateList = std::move(read.file.list);
+    state_.privateList = std::move(read.result.file.list);
     ShowPrivateList();
     state_.privateFile = path;
+    state_.privateFileStamp = read.stamp;
     state_.privateModified = false;
     host_.StateChanged();
     return true;
@@ -84,19 +89,41 @@ void PrivateFileCommands::PutBack(MarvendEventList list, const std::string& path
 }
 
 bool PrivateFileCommands::SavePrivateFile(const std::string& path) {
-    const SaveResult saved =
-        SaveScheduleFile(path, ScheduleKind::PrivateKind, state_.privateList, {}, fileSystem_);
-    switch (saved.status) {
+    SaveGuard guard;
+    guard.expected = ExpectedStamp(path, state_.privateFile, state_.privateFileStamp);
+    StampedSave saved;
+    for (;;) {
+        saved = SaveScheduleWithStamp(path, ScheduleKind::PrivateKind, state_.privateList, {},
+                                      fileSystem_, &guard);
+        if (saved.result.status != SaveStatus::Changed) {
+            break;
+        }
+        // Another workstation saved the file since this copy read or wrote it.
+        switch (AskAboutChangedFile(host_, path)) {
+            case YesNoCancel::Yes:
+                guard.expected = saved.result.found;
+                continue;
+            case YesNoCancel::No:
+                OpenPrivateFile(path);
+                return false;
+            case YesNoCancel::Cancel:
+                return false;
+        }
+    }
+    switch (saved.result.status) {
         case SaveStatus::CannotCreate:
-            ShowFileError(host_, kCannotSavePrivateFile);
+        case SaveStatus::Locked:
+        case SaveStatus::Changed:
+            ShowFileError(host_, kCannotSavePrivateFile, saved.result.message);
             return false;
         case SaveStatus::WriteFailed:
-            ReportFailedCommand(host_, saved.message);
+            ReportFailedCommand(host_, saved.result.message);
             return false;
         case SaveStatus::Saved:
             break;
     }
     state_.privateFile = path;
+    state_.privateFileStamp = saved.stamp;
     state_.privateModified = false;
     host_.StateChanged();
     return true;

@@ -47,8 +47,10 @@ void ScheduleFileCommands::OpenRememberedGroupFile() {
 }
 
 void ScheduleFileCommands::WriteFileKeys() {
-    const WriteStatus written =
-        marvend::WriteFileKeys(settings_, state_.privateFile, state_.groupFile);
+    const WriteStatus written = marvend::WriteFileKeys(
+        settings_, state_.privateFile,
+        // An awaited group file is remembered until the user replaces it.
+        state_.groupFile.empty() ? state_.groupFileAwaited : state_.groupFile);
     if (written.ok) {
         return;
     }

@@ -24,18 +24,19 @@ struct StampedSave {
     bool unproven = true;
 };
 
-/// SaveFileSafely of a whole schedule file's `bytes` through `fs`, with the stamp of the saved
-/// file as SaveScheduleWithStamp takes it. Makes only file-system calls on the bytes given, so it
-/// may run on any thread.
-StampedSave SaveBytesWithStamp(const std::string& path, std::string_view bytes, SaveFileSystem& fs);
+/// The compare-and-write of a whole schedule file's `bytes`: SaveFileSafely through `fs` with
+/// `guard`, and the stamp of the saved file as SaveScheduleWithStamp takes it. Makes only
+/// file-system calls on the bytes given, so it may run on any thread.
+StampedSave SaveBytesWithStamp(const std::string& path, std::string_view bytes, SaveFileSystem& fs,
+                               const SaveGuard* guard = nullptr);
 
-/// SaveScheduleFile through `fs`, remembering the status of the new file taken while it was still
-/// open. Once the file is in place its stamp is taken again from the path when it is still the
-/// same file (a file system that stamps a file again when it is closed then gives the final
-/// time); when another workstation has already replaced it, the stamp of our own file is kept,
-/// so that the next refresh reads theirs.
+/// SaveScheduleFile through `fs` with `guard`, remembering the status of the new file taken while
+/// it was still open. Once the file is in place its stamp is taken again from the path when it is
+/// still the same file (a file system that stamps a file again when it is closed then gives the
+/// final time); when another workstation has already replaced it, the stamp of our own file is
+/// kept, so that the next refresh reads theirs.
 StampedSave SaveScheduleWithStamp(const std::string& path, ScheduleKind kind,
                                   const MarvendEventList& list, std::string_view password,
-                                  SaveFileSystem& fs);
+                                  SaveFileSystem& fs, const SaveGuard* guard = nullptr);
 
 }  // namespace marvend

@@ -10,12 +10,19 @@
 #include <cstdio>
 #include <cstring>
 
+#include "storage/file_lock.h"
+#include "storage/temporary_sweep.h"
+
 namespace marvend {
 
 // ---- The real system calls ----
 
 int SaveFileSystem::Lstat(const std::string& path, struct stat& info) {
     return ::lstat(path.c_str(), &info);
+}
+
+int SaveFileSystem::Stat(const std::string& path, struct stat& info) {
+    return ::stat(path.c_str(), &info);
 }
 
 ssize_t SaveFileSystem::ReadLink(const std::string& path, std::string& target) {
@@ -77,6 +84,23 @@ int SaveFileSystem::SyncDirectory(const std::string& directory) {
     ::close(fd);
     errno = error;
     return synced;
+}
+
+int SaveFileSystem::OpenExisting(const std::string& path, int flags) {
+    return ::open(path.c_str(), flags);
+}
+
+int SaveFileSystem::TryLock(int fd) {
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    whole.l_start = 0;
+    whole.l_len = 0;
+    return ::fcntl(fd, F_OFD_SETLK, &whole);
+}
+
+int SaveFileSystem::Truncate(int fd, off_t length) {
+    return ::ftruncate(fd, length);
 }
 
 // ---- The safe save ----
@@ -157,7 +181,98 @@ bool WriteAll(SaveFileSystem& fs, int fd, std::string_view bytes) {
 
 }  // namespace
 
-SaveResult SaveFileSafely(const std::string& path, std::string_view bytes, SaveFileSystem& fs) {
+namespace {
+
+/// The folder refused a new file, or the rename over the file: the file may still be written.
+bool FolderRefuses(int error) {
+    return error == EACCES || error == EPERM;
+}
+
+/// The save's hold on the file while it compares and replaces it: the lock it took itself (or
+/// the caller's) and the comparison with the expected stamp.
+class GuardedReplace {
+  public:
+    GuardedReplace(SaveFileSystem& fs, const std::string& target, const SaveGuard* guard)
+        : fs_(fs), target_(target), guard_(guard) {}
+    ~GuardedReplace() { ReleaseFileLock(fs_, lock_); }
+    GuardedReplace(const GuardedReplace&) = delete;
+    GuardedReplace& operator=(const GuardedReplace&) = delete;
+
+    /// Takes the lock and compares; Saved means the file may be replaced now.
+    SaveResult Check() {
+        SaveResult result;
+        result.status = SaveStatus::Saved;
+        if (guard_ == nullptr) {
+            return result;
+        }
+        if (guard_->heldLock < 0) {
+            lock_ = LockFileAt(fs_, target_, guard_->lockWait);
+            if (lock_.status == LockStatus::TimedOut) {
+                return Failure(SaveStatus::Locked,
+                               "Another program is saving " + target_ + " and holds its lock",
+                               lock_.error);
+            }
+        }
+        struct stat info {};
+        std::optional<FileStamp> current;
+        if (fs_.Lstat(target_, info) == 0) {
+            current = StampOf(info);
+        }
+        if (current != guard_->expected) {
+            result.status = SaveStatus::Changed;
+            result.found = current;
+            result.message = target_ + " was changed by another program";
+        }
+        return result;
+    }
+
+  private:
+    SaveFileSystem& fs_;
+    const std::string& target_;
+    const SaveGuard* guard_;
+    FileLock lock_;
+};
+
+/// Writes `bytes` over the file in place: from its start, cut to their length, synced.
+/// The lock, if any, stays with the guard's own descriptor of the file.
+SaveResult WriteInPlace(SaveFileSystem& fs, const std::string& target, std::string_view bytes) {
+    const int fd = fs.OpenExisting(target, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return Failure(SaveStatus::CannotCreate, "Cannot write " + target, errno);
+    }
+    auto fail = [&](const std::string& what) {
+        const int reason = errno;
+        fs.Close(fd);
+        return Failure(SaveStatus::WriteFailed, what, reason);
+    };
+    if (!WriteAll(fs, fd, bytes)) {
+        return fail("Cannot write " + target);
+    }
+    if (fs.Truncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+        return fail("Cannot set the length of " + target);
+    }
+    if (fs.DataSync(fd) != 0) {
+        return fail("Cannot flush " + target + " to disk");
+    }
+    struct stat written {};
+    if (fs.Fstat(fd, written) != 0) {
+        return fail("Cannot read the time of " + target);
+    }
+    if (fs.Close(fd) != 0) {
+        return Failure(SaveStatus::WriteFailed, "Cannot close " + target, errno);
+    }
+    SaveResult result;
+    result.status = SaveStatus::Saved;
+    result.modifiedSeconds = written.st_mtim.tv_sec;
+    result.stamp = StampOf(written);
+    result.inPlace = true;
+    return result;
+}
+
+}  // namespace
+
+SaveResult SaveFileSafely(const std::string& path, std::string_view bytes, SaveFileSystem& fs,
+                          const SaveGuard* guard) {
     if (path.empty()) {
         return Failure(SaveStatus::CannotCreate, "Cannot save a file without a name", ENOENT);
     }
@@ -179,6 +294,19 @@ SaveResult SaveFileSafely(const std::string& path, std::string_view bytes, SaveF
     }
 
     const std::string directory = DirectoryOf(target);
+    GuardedReplace replace(fs, target, guard);
+    auto inPlace = [&]() {
+        SaveResult checked = replace.Check();
+        if (!checked.ok()) {
+            return checked;
+        }
+        SaveResult result = WriteInPlace(fs, target, bytes);
+        if (result.ok()) {
+            SweepOldTemporaries(target);
+        }
+        return result;
+    };
+
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -190,7 +318,11 @@ SaveResult SaveFileSafely(const std::string& path, std::string_view bytes, SaveF
         }
     }
     if (fd < 0) {
-        return Failure(SaveStatus::CannotCreate, "Cannot create a file in " + directory, errno);
+        const int reason = errno;
+        if (exists && FolderRefuses(reason)) {
+            return inPlace();
+        }
+        return Failure(SaveStatus::CannotCreate, "Cannot create a file in " + directory, reason);
     }
 
     // From here on a failure removes the temporary file and leaves the old one as it was.
@@ -226,7 +358,27 @@ SaveResult SaveFileSafely(const std::string& path, std::string_view bytes, SaveF
     if (fs.Close(closing) != 0) {
         return abandon("Cannot close " + temporary);
     }
+
+    // The comparison comes last, right before the rename, so that the window in which another
+    // program's save could slip in unseen is as short as it can be; the lock closes it for every
+    // program that locks.
+    SaveResult checked = replace.Check();
+    if (!checked.ok()) {
+        fs.Unlink(temporary);
+        return checked;
+    }
     if (fs.Rename(temporary, target) != 0) {
+        const int reason = errno;
+        if (exists && FolderRefuses(reason)) {
+            // A sticky folder refuses to replace another user's file that we may still write.
+            fs.Unlink(temporary);
+            SaveResult result = WriteInPlace(fs, target, bytes);
+            if (result.ok()) {
+                SweepOldTemporaries(target);
+            }
+            return result;
+        }
+        errno = reason;
         return abandon("Cannot replace " + target);
     }
     // The new file is in place now. Some file systems (network shares among them) cannot sync a
@@ -236,10 +388,12 @@ SaveResult SaveFileSafely(const std::string& path, std::string_view bytes, SaveF
                        target + " was replaced, but its folder could not be flushed to disk",
                        errno);
     }
+    SweepOldTemporaries(target);
 
     SaveResult result;
     result.status = SaveStatus::Saved;
     result.modifiedSeconds = written.st_mtim.tv_sec;
+    result.stamp = StampOf(written);
     return result;
 }
 
@@ -250,7 +404,7 @@ SaveResult SaveFileSafely(const std::string& path, std::string_view bytes) {
 
 SaveResult SaveScheduleFile(const std::string& path, ScheduleKind kind,
                             const MarvendEventList& list, std::string_view password,
-                            SaveFileSystem& fs) {
+                            SaveFileSystem& fs, const SaveGuard* guard) {
     std::string bytes;
     const WriteResult written = WriteSchedule(bytes, kind, list, password);
     if (!written.ok()) {
@@ -259,7 +413,7 @@ SaveResult SaveScheduleFile(const std::string& path, ScheduleKind kind,
         result.message = written.message;
         return result;
     }
-    return SaveFileSafely(path, bytes, fs);
+    return SaveFileSafely(path, bytes, fs, guard);
 }
 
 SaveResult SaveScheduleFile(const std::string& path, ScheduleKind kind,

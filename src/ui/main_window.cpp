@@ -13,6 +13,7 @@
 
 #include "app/commands.h"
 #include "app/group_display.h"
+#include "app/group_file_notice.h"
 #include "app/icon_clock_text.h"
 #include "app/main_window_core.h"
 #include "ui/button_bar.h"
@@ -180,6 +181,7 @@ void MainWindow::RefreshMenu(QMenu* menu) {
 void MainWindow::RefreshStates() {
     StatusPanes* panes = area_->statusPanes();
     panes->SetIndicators(state_.groupMode, state_.supervisor);
+    panes->SetIdleNotice(FromStoredText(GroupFileNotice(state_)));
     panes->SetDateAndTime(FromStoredText(Format(state_.lastTick, "%m/%d/%y")),
                           FromStoredText(FormatClockTime(state_.lastTick, state_.use24Hour, true)));
     iconClock_->SetAlwaysOnTop(state_.alwaysOnTop);

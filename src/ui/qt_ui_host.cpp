@@ -90,6 +90,22 @@ bool QtUiHost::AskYesNo(std::string_view caption, std::string_view text) {
     return RunMessageBox(box) != QMessageBox::No;
 }
 
+YesNoCancel QtUiHost::AskYesNoCancel(std::string_view caption, std::string_view text) {
+    QMessageBox box(QMessageBox::Question, Text(caption), Text(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &window_);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.setTextFormat(Qt::PlainText);
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return YesNoCancel::Yes;
+        case QMessageBox::No:
+            return YesNoCancel::No;
+        default:
+            return YesNoCancel::Cancel;
+    }
+}
+
 void QtUiHost::ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) {
     QMessageBox box(ToQtIcon(icon), Text(caption), Text(text), QMessageBox::Ok,
                     DialogOwner(&window_));

@@ -25,6 +25,7 @@ class QtUiHost final : public UiHost {
     void SetNotifier(DesktopNotifier* notifier) { notifier_ = notifier; }
 
     bool AskYesNo(std::string_view caption, std::string_view text) override;
+    YesNoCancel AskYesNoCancel(std::string_view caption, std::string_view text) override;
     void ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) override;
     void ShowNotice(std::string_view caption, std::string_view text, MessageIcon icon) override;
     std::string ApplicationName() const override { return applicationName_; }

@@ -41,6 +41,7 @@ StatusPanes::StatusPanes(const QFont& font, QWidget* parent) : QWidget(parent) {
         panes_[i]->setAccessibleName(names[i]);
         layout->addWidget(panes_[i], i == 0 ? 1 : 0);
     }
+    idleText_ = kReady;
     panes_[kPromptPane]->setText(kReady);
     panes_[kPromptPane]->setMinimumWidth(QFontMetrics(font).horizontalAdvance(kReady) +
                                          2 * panes_[kPromptPane]->frameWidth() + 6);
@@ -48,7 +49,15 @@ StatusPanes::StatusPanes(const QFont& font, QWidget* parent) : QWidget(parent) {
 }
 
 void StatusPanes::SetPrompt(const QString& prompt) {
-    panes_[kPromptPane]->setText(prompt.isEmpty() ? kReady : prompt);
+    prompting_ = !prompt.isEmpty();
+    panes_[kPromptPane]->setText(prompting_ ? prompt : idleText_);
+}
+
+void StatusPanes::SetIdleNotice(const QString& notice) {
+    idleText_ = notice.isEmpty() ? kReady : notice;
+    if (!prompting_) {
+        panes_[kPromptPane]->setText(idleText_);
+    }
 }
 
 void StatusPanes::SetIndicators(bool groupMode, bool supervisor) {

@@ -23,8 +23,11 @@ class StatusPanes final : public QWidget {
 
     StatusPanes(const QFont& font, QWidget* parent = nullptr);
 
-    /// Pane 0: a menu item's prompt, or "Ready" for an empty text.
+    /// Pane 0: a menu item's prompt, or the idle text for an empty one.
     void SetPrompt(const QString& prompt);
+    /// What pane 0 shows when no prompt is shown: "Ready", or the notice given (a group file
+    /// that is newer on the share, or awaited).
+    void SetIdleNotice(const QString& notice);
     void SetIndicators(bool groupMode, bool supervisor);
     void SetDateAndTime(const QString& date, const QString& time);
 
@@ -33,6 +36,8 @@ class StatusPanes final : public QWidget {
 
   private:
     std::array<QLabel*, 5> panes_{};
+    QString idleText_;
+    bool prompting_ = false;
 };
 
 }  // namespace marvend

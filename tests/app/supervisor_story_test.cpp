@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "files/desk.h"
+#include "storage/group_password.h"
 
 namespace marvend {
 namespace {
@@ -85,10 +86,43 @@ TEST(SupervisorStory, WhileSupervisorAnotherDesksSaveIsNotReadIn) {
 
     reader.TickAt(10, 1);
     EXPECT_EQ(reader.state.groupList.size(), 1u) << "supervisor mode skips the refresh";
-    reader.core.RunCommand(CommandId::SaveGroup);  // ends supervisor mode (writes its one item)
-    writer.core.RunCommand(CommandId::SaveGroup);  // the writer saves its two items again
-    reader.TickAt(10, 2);
+    // Save Group ends supervisor mode; the reader's copy of one item is older than the file, so
+    // nothing is written before the reader is asked, and No reads the writer's two items.
+    reader.host.yesNoCancelAnswers = {YesNoCancel::No};
+    reader.core.RunCommand(CommandId::SaveGroup);
+    EXPECT_EQ(reader.host.Dialogue().back(),
+              "ask:Marvend|" + groupPath +
+                  " was changed by another workstation since you opened it. Overwrite it with "
+                  "your copy?");
     EXPECT_EQ(reader.state.groupList.size(), 2u);
+    EXPECT_EQ(ReadScheduleFile(groupPath, ScheduleKind::GroupKind).file.list.size(), 2u);
+}
+
+// A refresh ends group mode while the password dialog of a group command is open (the file was
+// replaced by one that is no longer a group file): the gate ends there, with no new-password
+// dialog and SUPERVISOR dark.
+TEST(SupervisorStory, TheGateEndsCleanlyWhenGroupModeEndsUnderIt) {
+    TempDir share;
+    const std::string groupPath = share / "GROUP.MVD";
+    file_flow::WriteBytes(groupPath, file_flow::ScheduleBytes(ScheduleKind::GroupKind, {"one"},
+                                                              *MakeStoredPassword("pw")));
+    Desk desk("[Settings]\nGroupRefreshRate=1\n", {groupPath});
+    ASSERT_TRUE(desk.state.groupMode);
+    desk.host.duringModal = [&] {
+        desk.host.duringModal = nullptr;
+        file_flow::WriteBytes(groupPath,
+                              file_flow::ScheduleBytes(ScheduleKind::PrivateKind, {"private"}));
+        desk.TickAt(10, 1);
+    };
+    desk.host.passwordTries = {"pw"};
+    desk.core.RunCommand(CommandId::AddGroupItem);
+    EXPECT_THAT(desk.host.EventsStartingWith("password"), ElementsAre("password"));
+    EXPECT_TRUE(desk.host.EventsStartingWith("edit:").empty());
+    EXPECT_THAT(desk.host.Dialogue(),
+                ElementsAre("notice:File error|Error refreshing group file - Exiting Group Mode"));
+    EXPECT_FALSE(desk.state.supervisor);
+    EXPECT_FALSE(desk.state.groupMode);
+    EXPECT_TRUE(desk.state.groupList.empty());
 }
 
 }  // namespace

@@ -171,7 +171,10 @@ TEST(GroupFileCommands, SaveThatCannotCreateTheFileOnlyEndsSupervisorMode) {
     s.ws.state.groupFile = s.dir / "plain/g.mvd";
     const auto stamp = s.ws.state.groupFileStamp;
     s.ws.groupFiles.SaveGroup();
-    EXPECT_EQ(s.ws.host.Dialogue(), Strings{FileError("Cannot save group file")});
+    // The system's reason follows the message.
+    EXPECT_EQ(s.ws.host.Dialogue(),
+              Strings{FileError("Cannot save group file\n\nCannot create a file in " +
+                                s.dir.path() + "/plain: Not a directory")});
     EXPECT_FALSE(s.ws.state.supervisor);
     EXPECT_TRUE(s.ws.state.groupModified);
     EXPECT_EQ(s.ws.state.groupFile, s.dir / "plain/g.mvd");

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/group_file_notice.h"
 #include "files/file_flow_fixture.h"
 #include "files/file_stamp.h"
 #include "files/group_file_commands.h"
@@ -161,11 +162,15 @@ TEST(GroupRefresh, ASupervisorsChangesAreNeverReplaced) {
     g.reader.groupFiles.RefreshGroupFile();
     EXPECT_EQ(Texts(g.reader.state.groupList), (Strings{"shared", "unsaved"}));
 
-    // Once supervisor mode has ended the file's contents replace the schedule without a question.
+    // Once supervisor mode has ended without a save (a cancelled Save Group As, Yes and then
+    // Cancel at Open Group, a failed save), the unsaved changes are still not replaced: the
+    // refresh only notes that the file on the share is newer.
     g.reader.state.supervisor = false;
+    EXPECT_FALSE(g.reader.state.groupFileNewer);
     g.reader.groupFiles.RefreshGroupFile();
-    EXPECT_EQ(Texts(g.reader.state.groupList), (Strings{"shared", "from the writer"}));
+    EXPECT_EQ(Texts(g.reader.state.groupList), (Strings{"shared", "unsaved"}));
     EXPECT_TRUE(g.reader.state.groupModified);
+    EXPECT_TRUE(g.reader.state.groupFileNewer);
     EXPECT_TRUE(g.reader.host.Dialogue().empty());
 }
 
@@ -211,16 +216,12 @@ TEST(GroupRefresh, AMissingFileIsReportedOncePerOutage) {
     EXPECT_EQ(g.reader.host.Dialogue(), (Strings{kRefreshOpenError, kRefreshOpenError}));
 }
 
-TEST(GroupRefresh, AFileThatCannotBeReadEndsGroupMode) {
-    const std::string valid = ScheduleBytes(ScheduleKind::GroupKind, {"a", "b"}, "pw");
+TEST(GroupRefresh, AFileThatIsNoLongerAGroupFileEndsGroupMode) {
     const struct {
         const char* name;
         std::string bytes;
     } cases[] = {
         {"private file", ScheduleBytes(ScheduleKind::PrivateKind, {"private"})},
-        {"garbage", "\x07garbage and more garbage"},
-        {"cut in the items", valid.substr(0, valid.size() - 4)},
-        {"empty", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,30 +243,58 @@ TEST(GroupRefresh, AFileThatCannotBeReadEndsGroupMode) {
     }
 }
 
-// With unsaved group changes the refresh asks before it closes; No keeps group mode with every
-// item and the password as they were, and the message is still shown.
-TEST(GroupRefresh, NoToTheCloseQuestionKeepsTheGroupScheduleWhole) {
+// Caught half-written (another program writes it in place, as a slow share does) or cut short:
+// the list stays, one notice per outage, and the next refresh minute reads the file again.
+TEST(GroupRefresh, AHalfWrittenFileKeepsTheListAndIsReadAgainNextTime) {
+    const std::string whole = ScheduleBytes(ScheduleKind::GroupKind, {"a", "b"}, "pw");
+    for (const std::string& part :
+         {whole.substr(0, whole.size() - 4), whole.substr(0, whole.size() / 2), std::string()}) {
+        SCOPED_TRACE(part.size());
+        SharedGroupFile g;
+        g.reader.host.duringModal = [&] { g.reader.groupFiles.RefreshGroupFile(); };
+        WriteBytes(g.path, part);
+        g.reader.groupFiles.RefreshGroupFile();
+        g.reader.groupFiles.RefreshGroupFile();
+        const auto& state = g.reader.state;
+        ASSERT_EQ(g.reader.host.Dialogue().size(), 1u);
+        EXPECT_EQ(g.reader.host.Dialogue()[0].rfind(FileNotice("Error reading file\n\n"), 0), 0u)
+            << g.reader.host.Dialogue()[0];
+        EXPECT_TRUE(state.groupMode);
+        EXPECT_EQ(Texts(state.groupList), Strings{"shared"});
+        EXPECT_EQ(state.groupPassword, "form-1");
+
+        WriteBytes(g.path, whole);
+        g.reader.groupFiles.RefreshGroupFile();
+        EXPECT_EQ(Texts(state.groupList), (Strings{"a", "b"}));
+        EXPECT_EQ(g.reader.host.Dialogue().size(), 1u);
+
+        // A second outage is told again.
+        WriteBytes(g.path, part);
+        g.reader.groupFiles.RefreshGroupFile();
+        EXPECT_EQ(g.reader.host.Dialogue().size(), 2u);
+    }
+}
+
+// Unsaved changes are never replaced by a refresh, whatever the file now holds; nothing is asked.
+TEST(GroupRefresh, UnsavedChangesStayWhateverTheFileNowHolds) {
     SharedGroupFile g;
     g.reader.state.supervisor = true;
     AddGroupItem(g.reader.state, "unsaved");
     g.reader.state.supervisor = false;  // as after a cancelled Save Group As
-    WriteBytes(g.path, "not a schedule");
+    WriteBytes(g.path, ScheduleBytes(ScheduleKind::PrivateKind, {"private"}));
 
-    g.reader.host.yesNoAnswers.push_back(false);
     g.reader.groupFiles.RefreshGroupFile();
-    EXPECT_EQ(Shown(g.reader.host),
-              (Strings{"ask:Marvend|Group file modified.  Close anyway?", kRefreshReadError}));
     const auto& state = g.reader.state;
+    EXPECT_TRUE(g.reader.host.Dialogue().empty());
     EXPECT_TRUE(state.groupMode);
+    EXPECT_TRUE(state.groupFileNewer);
+    EXPECT_EQ(GroupFileNotice(state),
+              "Group file changed on the share since you opened it; your changes are not saved");
     EXPECT_EQ(Texts(state.groupList), (Strings{"shared", "unsaved"}));
     ASSERT_TRUE(state.groupListBox);
     EXPECT_EQ(state.groupListBox->GetCount(), 2);
     EXPECT_EQ(state.groupPassword, "form-1");
     EXPECT_EQ(state.groupFile, g.path);
-
-    // The damaged file is not tried again until it changes.
-    g.reader.groupFiles.RefreshGroupFile();
-    EXPECT_EQ(Shown(g.reader.host).size(), 2u);
 }
 
 TEST(GroupRefresh, AFileOfALaterVersionIsReadAsIfCurrent) {

@@ -215,7 +215,9 @@ TEST(PrivateFileCommands, SaveThatCannotCreateTheFileChangesNothing) {
     WriteBytes(s.dir / "plain", "a file, not a folder");
     const std::string path = s.dir / "plain/new.mvd";  // its folder is a regular file
     EXPECT_FALSE(s.ws.privateFiles.SavePrivateFile(path));
-    EXPECT_EQ(s.ws.host.Dialogue(), Strings{FileError("Cannot save private file")});
+    EXPECT_EQ(s.ws.host.Dialogue(),
+              Strings{FileError("Cannot save private file\n\nCannot create a file in " +
+                                s.dir.path() + "/plain: Not a directory")});
     EXPECT_EQ(TempDir::ReadFile(s.dir / "plain"), "a file, not a folder");
     s.ExpectUnchanged();
 }

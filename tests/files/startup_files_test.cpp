@@ -1,8 +1,11 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/group_file_notice.h"
 #include "files/desk.h"
 
 namespace marvend {
@@ -54,6 +57,45 @@ TEST(StartupFiles, ClosingRemembersTheOpenFiles) {
     const Profile ini(TempDir::ReadFile(desk.paths.marvendIni.string()));
     EXPECT_EQ(ini.Find("Options", "PrivateFile"), dir / "p.mvd");
     EXPECT_EQ(ini.Find("Options", "GroupFile"), "(none)");
+}
+
+// The share holding the remembered group file is mounted after the session starts: the name is
+// kept, the file is tried at each refresh minute until it opens, and closing before then still
+// remembers it.
+TEST(StartupFiles, ARememberedGroupFileThatIsNotThereYetIsAwaited) {
+    TempDir share;
+    const std::string path = share / "later/group.mvd";
+    const std::string ini = "[Settings]\nGroupRefreshRate=5\n[Options]\nGroupFile=" + path + "\n";
+    {
+        Desk desk(ini);
+        EXPECT_EQ(desk.host.Dialogue(),
+                  std::vector<std::string>{FileError("Cannot open group file")});
+        EXPECT_EQ(desk.state.groupFileAwaited, path);
+        EXPECT_EQ(GroupFileNotice(desk.state), "Waiting for group file " + path);
+        EXPECT_FALSE(desk.state.groupMode);
+        desk.TickAt(10, 5);
+        EXPECT_EQ(desk.host.Dialogue().size(), 1u);  // tried quietly
+        EXPECT_TRUE(desk.core.Close());
+        const Profile kept(TempDir::ReadFile(desk.paths.marvendIni.string()));
+        EXPECT_EQ(kept.Find("Options", "GroupFile"), path);
+    }
+    Desk desk(ini);
+    ASSERT_EQ(::mkdir((share / "later").c_str(), 0755), 0);
+    WriteBytes(path, ScheduleBytes(ScheduleKind::GroupKind, {"at last"}, "form"));
+    desk.TickAt(10, 4);  // not a refresh minute
+    EXPECT_FALSE(desk.state.groupMode);
+    desk.TickAt(10, 5);
+    EXPECT_TRUE(desk.state.groupMode);
+    EXPECT_EQ(desk.state.groupFile, path);
+    EXPECT_EQ(desk.state.groupFileAwaited, "");
+    EXPECT_EQ(GroupFileNotice(desk.state), "");
+    EXPECT_EQ(Texts(desk.state.groupList), std::vector<std::string>{"at last"});
+
+    // Only the user's own Close Group forgets it.
+    desk.core.RunCommand(CommandId::CloseGroup);
+    EXPECT_TRUE(desk.core.Close());
+    const Profile closed(TempDir::ReadFile(desk.paths.marvendIni.string()));
+    EXPECT_EQ(closed.Find("Options", "GroupFile"), "(none)");
 }
 
 }  // namespace

@@ -228,6 +228,22 @@ TEST_F(SafeSave, AFailingStepLeavesTheOldFileAsItWas) {
     }
 }
 
+// A sticky folder refuses to rename over another user's file, and a folder the user may not
+// create files in refuses the temporary file; a file the user may write is then written in place.
+TEST_F(SafeSave, AFolderThatRefusesTheRenameOrTheNewFileGetsTheFileWrittenInPlace) {
+    for (const auto step : {FailingFileSystem::Step::Rename, FailingFileSystem::Step::Create}) {
+        for (const int error : {EPERM, EACCES}) {
+            WriteAll(file_, "the old and longer contents");
+            FailingFileSystem refusing(step, error);
+            const SaveResult result = SaveFileSafely(file_, "new", refusing);
+            EXPECT_TRUE(result.ok()) << result.message;
+            EXPECT_TRUE(result.inPlace);
+            EXPECT_EQ(ReadAll(file_), "new");
+            EXPECT_EQ(Names(dir_), std::vector<std::string>{"SCHEDULE.MVD"});
+        }
+    }
+}
+
 TEST_F(SafeSave, ADirectoryThatCannotBeSyncedIsReportedOnlyForRealErrors) {
     WriteAll(file_, "old");
     FailingFileSystem unsupported(FailingFileSystem::Step::SyncDir, EINVAL);
@@ -268,20 +284,28 @@ TEST_F(SafeSave, AFullDiskLeavesTheOldFile) {
     EXPECT_EQ(Names(dir_), std::vector<std::string>{"SCHEDULE.MVD"});
 }
 
-TEST_F(SafeSave, AReadOnlyDirectoryLeavesTheOldFile) {
-    WriteAll(file_, "old");
+// A folder the user may not create files in, holding a file the user may write: the file is
+// written over in place. A file the user may not write is refused and left as it was.
+TEST_F(SafeSave, AFolderThatRefusesNewFilesGetsAWritableFileWrittenInPlace) {
+    WriteAll(file_, "the old and longer contents");
     ASSERT_EQ(::chmod(file_.c_str(), 0666), 0);
     ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
-    const int status = InChild([&] {
-        // Permissions do not bind the superuser, so the child gives that up first.
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-            return 2;
-        }
-        const SaveResult result = SaveFileSafely(file_, "new");
-        return result.status == SaveStatus::CannotCreate ? 0 : 1;
-    });
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(ReadAll(file_), "old");
+    // Permissions do not bind the superuser, so the saving child gives that up first.
+    auto saveAsNobody = [&](const char* bytes) {
+        return InChild([&] {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+                return 2;
+            }
+            const SaveResult result = SaveFileSafely(file_, bytes);
+            return result.ok() ? (result.inPlace ? 0 : 3) : 10 + static_cast<int>(result.status);
+        });
+    };
+    EXPECT_EQ(saveAsNobody("new"), 0);
+    EXPECT_EQ(ReadAll(file_), "new");
+
+    ASSERT_EQ(::chmod(file_.c_str(), 0444), 0);
+    EXPECT_EQ(saveAsNobody("newer"), 10 + static_cast<int>(SaveStatus::CannotCreate));
+    EXPECT_EQ(ReadAll(file_), "new");
     EXPECT_EQ(Names(dir_), std::vector<std::string>{"SCHEDULE.MVD"});
 }
 

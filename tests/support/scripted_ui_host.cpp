@@ -36,6 +36,18 @@ bool ScriptedUiHost::AskYesNo(std::string_view caption, std::string_view text) {
     return answer;
 }
 
+YesNoCancel ScriptedUiHost::AskYesNoCancel(std::string_view caption, std::string_view text) {
+    events.push_back("ask:" + std::string(caption) + "|" + std::string(text));
+    Modal();
+    if (yesNoCancelAnswers.empty()) {
+        ADD_FAILURE() << "no answer queued for the question " << text;
+        return YesNoCancel::Cancel;
+    }
+    const YesNoCancel answer = yesNoCancelAnswers.front();
+    yesNoCancelAnswers.pop_front();
+    return answer;
+}
+
 void ScriptedUiHost::ShowMessage(std::string_view caption, std::string_view text,
                                  MessageIcon icon) {
     events.push_back("message:" + std::string(caption) + "|" + std::string(text));
@@ -190,8 +202,9 @@ std::vector<std::string> ScriptedUiHost::Dialogue() const {
 }
 
 bool ScriptedUiHost::AllAnswersUsed() const {
-    return yesNoAnswers.empty() && fileAnswers.empty() && editAnswers.empty() &&
-           passwordSetTries.empty() && passwordTries.empty() && fontAnswers.empty();
+    return yesNoAnswers.empty() && yesNoCancelAnswers.empty() && fileAnswers.empty() &&
+           editAnswers.empty() && passwordSetTries.empty() && passwordTries.empty() &&
+           fontAnswers.empty();
 }
 
 }  // namespace marvend

@@ -16,12 +16,12 @@ namespace marvend {
 /// failure and is answered No or Cancel.
 ///
 /// Recorded events:
-///   "ask:<caption>|<text>", "message:<caption>|<text>" (icon in `lastMessageIcon`),
-///   "notice:<caption>|<text>" (modeless: recorded and left open; icon in `lastNoticeIcon`),
-///   "file:<title>", "edit:add" / "edit:edit", "password-set", "password", "font:<style>",
-///   "about", "help", "beep", "message-window:<text>", "notify:<text>", "title:<text>",
-///   "redraw-icon",
-///   "place:<l>,<t>,<r>,<b>", "end-program", "timer:<seconds>", "timer-stop",
+///   "ask:<caption>|<text>" (Yes/No and Yes/No/Cancel), "message:<caption>|<text>" (icon in
+///   `lastMessageIcon`), "notice:<caption>|<text>" (modeless: recorded and left open; icon in
+///   `lastNoticeIcon`), "file:<title>", "edit:add" / "edit:edit", "password-set", "password",
+///   "font:<style>", "about", "help", "beep", "message-window:<text>", "notify:<text>",
+///   "title:<text>", "redraw-icon", "place:<l>,<t>,<r>,<b>", "end-program", "timer:<seconds>",
+///   "timer-stop",
 ///   "listbox:<601|602>", "group-list:shown" / "group-list:hidden".
 /// StateChanged is counted, not recorded.
 class ScriptedUiHost : public UiHost {
@@ -32,6 +32,7 @@ class ScriptedUiHost : public UiHost {
     using PasswordTry = std::optional<std::string>;
 
     bool AskYesNo(std::string_view caption, std::string_view text) override;
+    YesNoCancel AskYesNoCancel(std::string_view caption, std::string_view text) override;
     void ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) override;
     void ShowNotice(std::string_view caption, std::string_view text, MessageIcon icon) override;
     std::string ApplicationName() const override { return applicationName; }
@@ -74,6 +75,7 @@ class ScriptedUiHost : public UiHost {
 
     // Answers.
     std::deque<bool> yesNoAnswers;
+    std::deque<YesNoCancel> yesNoCancelAnswers;
     std::deque<std::optional<std::string>> fileAnswers;
     std::deque<std::optional<EventFields>> editAnswers;
     std::deque<PasswordSetTry> passwordSetTries;
