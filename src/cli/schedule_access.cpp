@@ -15,7 +15,8 @@ namespace marvend {
 
 namespace {
 
-bool ReadBytes(const std::string& path, std::string& bytes, std::string& message) {
+bool ReadBytes(const std::string& path, std::string& bytes, std::optional<FileStamp>& stamp,
+               std::string& message) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         message = std::string("Cannot open file: ") + std::strerror(errno);
@@ -27,6 +28,7 @@ bool ReadBytes(const std::string& path, std::string& bytes, std::string& message
         message = "Cannot open file: it is a directory";
         return false;
     }
+    stamp = StampOf(info);
     bytes.clear();
     char buffer[64 * 1024];
     for (;;) {
@@ -57,7 +59,8 @@ const char* KindName(ScheduleKind kind) {
 bool LoadSchedule(const std::string& path, ScheduleKind fallback, LoadedSchedule& loaded,
                   std::string& message) {
     std::string bytes;
-    if (!ReadBytes(path, bytes, message)) {
+    std::optional<FileStamp> stamp;
+    if (!ReadBytes(path, bytes, stamp, message)) {
         return false;
     }
     // The kind needs the header before the header check can run.
@@ -91,8 +94,21 @@ bool LoadSchedule(const std::string& path, ScheduleKind fallback, LoadedSchedule
     loaded.path = path;
     loaded.kind = kind;
     loaded.file = std::move(read.file);
+    loaded.stamp = stamp;
     return true;
 }
+
+namespace {
+
+std::string FailureText(const LoadedSchedule& schedule, const SaveResult& saved) {
+    if (saved.status == SaveStatus::CannotCreate || saved.status == SaveStatus::Locked) {
+        return std::string("Cannot save ") + KindName(schedule.kind) + " file (" + saved.message +
+               ")";
+    }
+    return saved.message;
+}
+
+}  // namespace
 
 bool SaveSchedule(const std::string& path, const LoadedSchedule& schedule, std::string& message) {
     const SaveResult saved =
@@ -100,13 +116,19 @@ bool SaveSchedule(const std::string& path, const LoadedSchedule& schedule, std::
     if (saved.ok()) {
         return true;
     }
-    if (saved.status == SaveStatus::CannotCreate) {
-        message =
-            std::string("Cannot save ") + KindName(schedule.kind) + " file (" + saved.message + ")";
-    } else {
-        message = saved.message;
-    }
+    message = FailureText(schedule, saved);
     return false;
+}
+
+SaveStatus SaveScheduleGuarded(const std::string& path, const LoadedSchedule& schedule,
+                               const SaveGuard& guard, std::string& message) {
+    SaveFileSystem fs;
+    const SaveResult saved = SaveScheduleFile(path, schedule.kind, schedule.file.list,
+                                              schedule.file.password, fs, &guard);
+    if (!saved.ok() && saved.status != SaveStatus::Changed) {
+        message = FailureText(schedule, saved);
+    }
+    return saved.status;
 }
 
 void ReportFileError(const std::string& path, const std::string& message) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "cli/cli_status.h"
+#include "storage/change_stamp.h"
+#include "storage/safe_save.h"
 #include "storage/schedule_file.h"
 
 namespace marvend {
@@ -13,6 +16,8 @@ struct LoadedSchedule {
     std::string path;
     ScheduleKind kind = ScheduleKind::UnknownKind;
     ScheduleFile file;
+    /// The stamp of exactly the file that was read, taken from it while it was open.
+    std::optional<FileStamp> stamp;
 };
 
 /// "private" or "group".
@@ -30,6 +35,11 @@ bool LoadSchedule(const std::string& path, ScheduleKind fallback, LoadedSchedule
 /// whole or not at all), in the current version and the schedule's kind, with its stored
 /// password. On failure `message` holds the text to show after the file's name.
 bool SaveSchedule(const std::string& path, const LoadedSchedule& schedule, std::string& message);
+
+/// SaveSchedule with a guard: the file is replaced only while it is still the version expected.
+/// The result's status tells a change (Changed) from a failure; `message` is set for a failure.
+SaveStatus SaveScheduleGuarded(const std::string& path, const LoadedSchedule& schedule,
+                               const SaveGuard& guard, std::string& message);
 
 /// Prints "marvend-cli: FILE: message" on standard error.
 void ReportFileError(const std::string& path, const std::string& message);

@@ -6,13 +6,21 @@ namespace marvend {
 
 bool PassSupervisorGate(const LoadedSchedule& schedule, PasswordSource source,
                         std::string& message) {
+    std::optional<std::string> typed;
+    return PassSupervisorGate(schedule, source, typed, message);
+}
+
+bool PassSupervisorGate(const LoadedSchedule& schedule, PasswordSource source,
+                        std::optional<std::string>& typed, std::string& message) {
     const std::string& stored = schedule.file.password;
     if (schedule.kind != ScheduleKind::GroupKind || stored.empty()) {
         return true;
     }
-    const auto typed = ReadPassword(source, "Password: ", message);
     if (!typed) {
-        return false;
+        typed = ReadPassword(source, "Password: ", message);
+        if (!typed) {
+            return false;
+        }
     }
     if (!CheckPassword(*typed, stored)) {
         message = "Password incorrect";

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "cli/locked_change.h"
 #include "cli/schedule_access.h"
 #include "cli/supervisor_gate.h"
 
@@ -12,9 +13,10 @@ namespace marvend {
 
 namespace {
 
-bool PassGate(const LoadedSchedule& schedule, PasswordSource source) {
+bool PassGate(const LoadedSchedule& schedule, PasswordSource source,
+              std::optional<std::string>& typed) {
     std::string message;
-    if (!PassSupervisorGate(schedule, source, message)) {
+    if (!PassSupervisorGate(schedule, source, typed, message)) {
         ReportFileError(schedule.path, message);
         return false;
     }
@@ -49,48 +51,63 @@ int RunNew(const std::string& path, ScheduleKind kind, PasswordSource source) {
             return kExitFileError;
         }
     }
-    return Save(path, schedule) ? kExitOk : kExitFileError;
+    // Compared again right before the file is put in place: one made meanwhile is not replaced.
+    SaveGuard noFile;
+    std::string message;
+    switch (SaveScheduleGuarded(path, schedule, noFile, message)) {
+        case SaveStatus::Saved:
+            return kExitOk;
+        case SaveStatus::Changed:
+            ReportFileError(path, "The file exists already; new does not replace it");
+            return kExitFileError;
+        default:
+            ReportFileError(path, message);
+            return kExitFileError;
+    }
 }
 
 int RunAdd(const FileArgument& file, const AddArguments& entries, PasswordSource source) {
     // The entries are checked first, as the dialog's OK checks them before anything changes.
-    std::unique_ptr<MarvendEvent> item;
+    std::unique_ptr<MarvendEvent> checked;
     std::string message;
-    if (!BuildItem(entries, item, message)) {
+    if (!BuildItem(entries, checked, message)) {
         std::cerr << "marvend-cli: " << message << '\n';
         return kExitFileError;
     }
-    LoadedSchedule schedule;
-    if (!Load(file, schedule) || !PassGate(schedule, source)) {
-        return kExitFileError;
+    const EventFields fields = checked->GetFields();
+    std::optional<std::string> typed;
+    int id = -1;
+    const int status = ChangeSchedule(file, [&](LoadedSchedule& schedule) {
+        if (!PassGate(schedule, source, typed)) {
+            return kExitFileError;
+        }
+        id = schedule.file.list.AddItem(std::make_unique<MarvendEvent>(fields));
+        if (id < 0) {
+            ReportFileError(file.path,
+                            "Every identifier is taken; the schedule cannot hold more items");
+            return kExitFileError;
+        }
+        return kExitOk;
+    });
+    if (status == kExitOk) {
+        std::cout << id << '\n';
     }
-    const int id = schedule.file.list.AddItem(std::move(item));
-    if (id < 0) {
-        ReportFileError(file.path,
-                        "Every identifier is taken; the schedule cannot hold more items");
-        return kExitFileError;
-    }
-    if (!Save(file.path, schedule)) {
-        return kExitFileError;
-    }
-    std::cout << id << '\n';
-    return kExitOk;
+    return status;
 }
 
 int RunDelete(const FileArgument& file, int id, PasswordSource source) {
-    LoadedSchedule schedule;
-    if (!Load(file, schedule)) {
-        return kExitFileError;
-    }
-    if (schedule.file.list.FindItem(id) == nullptr) {
-        ReportFileError(file.path, "No item has the identifier " + std::to_string(id));
-        return kExitFileError;
-    }
-    if (!PassGate(schedule, source)) {
-        return kExitFileError;
-    }
-    schedule.file.list.DeleteItem(id);
-    return Save(file.path, schedule) ? kExitOk : kExitFileError;
+    std::optional<std::string> typed;
+    return ChangeSchedule(file, [&](LoadedSchedule& schedule) {
+        if (schedule.file.list.FindItem(id) == nullptr) {
+            ReportFileError(file.path, "No item has the identifier " + std::to_string(id));
+            return kExitFileError;
+        }
+        if (!PassGate(schedule, source, typed)) {
+            return kExitFileError;
+        }
+        schedule.file.list.DeleteItem(id);
+        return kExitOk;
+    });
 }
 
 int RunConvert(const FileArgument& file, const std::string& out) {
