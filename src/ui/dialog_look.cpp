@@ -7,11 +7,23 @@
 
 namespace marvend {
 
+bool IsLightPalette(const QPalette& palette) {
+    return palette.color(QPalette::Active, QPalette::Window).lightness() >= 128 &&
+           palette.color(QPalette::Active, QPalette::WindowText).lightness() < 128;
+}
+
 void ApplyDialogLook(QApplication& app, bool controls3D) {
+    // The desktop's own colours, taken before a style of ours replaces them.
+    const QPalette desktop = QApplication::palette();
     // "Windows" draws raised and sunken bevels on every control; "Fusion" is the flat look.
     const QString styleName = controls3D ? QStringLiteral("Windows") : QStringLiteral("Fusion");
     if (QStyle* style = QStyleFactory::create(styleName)) {
         app.setStyle(style);
+    }
+    if (!IsLightPalette(desktop)) {
+        // A dark or high-contrast desktop keeps its colours: grey on it would glare or hide text.
+        app.setPalette(desktop);
+        return;
     }
     QPalette palette = app.style()->standardPalette();
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {

@@ -26,6 +26,13 @@
 #include "ui/text_codec.h"
 
 namespace marvend {
+
+namespace {
+
+/// How often a desktop without a tray is looked at again.
+constexpr int kTrayWatchMilliseconds = 10000;
+
+}  // namespace
 MainWindow::MainWindow(MainWindowState& state, QWidget* parent)
     : QMainWindow(parent), state_(state) {
     setWindowTitle(QStringLiteral("Marvend"));
@@ -131,9 +138,18 @@ void MainWindow::BuildKeys() {
 }
 
 void MainWindow::BuildTray() {
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+    if (tray_ != nullptr) {
         return;
     }
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        if (!trayWatch_.isActive()) {
+            connect(&trayWatch_, &QTimer::timeout, this, &MainWindow::BuildTray,
+                    Qt::UniqueConnection);
+            trayWatch_.start(kTrayWatchMilliseconds);
+        }
+        return;
+    }
+    trayWatch_.stop();
     tray_ = new QSystemTrayIcon(ClockIcon(), this);
     auto* trayMenu = new QMenu(this);
     QAction* restore = trayMenu->addAction(QStringLiteral("&Restore"));
@@ -152,7 +168,9 @@ void MainWindow::BuildTray() {
                 }
             });
     tray_->setToolTip(windowTitle());
-    tray_->show();
+    tray_->setIcon(windowIcon());
+    // Hidden by Hide Icon while minimised: the tray icon stays hidden too.
+    tray_->setVisible(!(minimised_ && state_.hideIcon));
 }
 
 QAction* MainWindow::action(CommandId command) const {

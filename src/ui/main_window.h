@@ -85,6 +85,9 @@ class MainWindow final : public QMainWindow {
     QSystemTrayIcon* tray_ = nullptr;
     std::map<CommandId, QAction*> actions_;
     QTimer clockTimer_;
+    /// Looks again for a tray while the desktop has none: one may be switched on later (a shell
+    /// extension, a panel applet) and then takes the icon without a restart.
+    QTimer trayWatch_;
     int timerPeriodSeconds_ = 5;
     // What the window icon and the tray icon show now.
     QFont shownClockFont_;
