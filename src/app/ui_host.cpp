@@ -44,6 +44,8 @@ FileDialogRequest BrowseDialog() {
     request.defaultExtension = "exe";
     request.filter = "Executables|*.exe;*.com;*.pif;*.bat|All Files (*.*)|*.*||";
     request.hideReadOnly = true;
+    // Programs here have no extension: the executables' patterns alone would show none.
+    request.offerPrograms = true;
     return request;
 }
 

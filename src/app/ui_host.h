@@ -33,6 +33,9 @@ struct FileDialogRequest {
     bool fileMustExist = false;     ///< an open dialog accepts only an existing file
     bool overwritePrompt = false;   ///< a save dialog asks before replacing a file
     bool noReadOnlyReturn = false;  ///< a save dialog refuses a read-only file
+    /// An open dialog for a program: it starts on a filter of the files that may be run (here,
+    /// those with the execute permission), before the filters of `filter`.
+    bool offerPrograms = false;
 
     bool operator==(const FileDialogRequest&) const = default;
 };

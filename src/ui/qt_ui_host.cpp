@@ -17,6 +17,7 @@
 #include "ui/main_window.h"
 #include "ui/message_window.h"
 #include "ui/password_dialogs.h"
+#include "ui/programs_filter.h"
 #include "ui/text_codec.h"
 #include "ui/window_modal.h"
 
@@ -130,6 +131,9 @@ std::optional<std::string> QtUiHost::RunFileDialog(const FileDialogRequest& requ
     QFileDialog dialog(DialogOwner(&window_), Text(request.title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilters(QtNameFilters(request.filter));
+    if (request.offerPrograms) {
+        OfferPrograms(dialog);
+    }
     const QString extension = Text(request.defaultExtension);
     if (request.kind == FileDialogKind::Open) {
         // An open dialog adds the extension only to a typed name that does not exist as typed:

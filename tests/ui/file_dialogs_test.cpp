@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSortFilterProxyModel>
+#include <QTest>
 #include <fstream>
 #include <iterator>
 
@@ -100,9 +104,54 @@ TEST_F(MarvendUiTest, BrowseQuotesAPathWithASpaceAndTestShowsAMessageWindow) {
     });
     window().RunCommand(CommandId::AddItem);
     EXPECT_EQ(browseTitle, QStringLiteral("Browse"));
-    EXPECT_EQ(browseFilters.first(), QStringLiteral("Executables (*.exe *.com *.pif *.bat)"));
+    EXPECT_EQ(browseFilters, (QStringList{"Programs (*)", "Executables (*.exe *.com *.pif *.bat)",
+                                          "All Files (*)"}));
     EXPECT_EQ(messageWindows, 1);
     EXPECT_TRUE(launcher_.launches.empty());
+}
+
+/// The names the file dialog lists in its folder, once it has read at least `atLeast` of them.
+QStringList ListedNames(QFileDialog* dialog, int atLeast) {
+    auto* view = qobject_cast<QSortFilterProxyModel*>(dialog->proxyModel());
+    auto* files = qobject_cast<QFileSystemModel*>(view->sourceModel());
+    QStringList names;
+    for (int attempt = 0; attempt < 100 && names.size() < atLeast; ++attempt) {
+        QTest::qWait(20);
+        const QModelIndex folder = view->mapFromSource(files->index(dialog->directory().path()));
+        names.clear();
+        for (int row = 0; row < view->rowCount(folder); ++row) {
+            names << view->index(row, 0, folder).data().toString();
+        }
+    }
+    names.sort();
+    return names;
+}
+
+TEST_F(MarvendUiTest, BrowseStartsOnProgramsAndOffersTheOtherFilters) {
+    Start();
+    const QString folder = home_.filePath(QStringLiteral("bin"));
+    QDir().mkpath(folder);
+    std::ofstream((folder + QStringLiteral("/tool")).toStdString()) << "#!/bin/sh\n";
+    QFile::setPermissions(folder + QStringLiteral("/tool"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    std::ofstream((folder + QStringLiteral("/notes.txt")).toStdString()) << "x";
+    QStringList programs, everything;
+    WhenModalOf<EventDialog>([&](EventDialog* dialog) {
+        WhenModalOf<QFileDialog>([&](QFileDialog* browse) {
+            EXPECT_EQ(browse->selectedNameFilter(), QStringLiteral("Programs (*)"));
+            browse->setDirectory(folder);
+            programs = ListedNames(browse, 1);
+            browse->selectNameFilter(QStringLiteral("All Files (*)"));
+            emit browse->filterSelected(QStringLiteral("All Files (*)"));
+            everything = ListedNames(browse, 2);
+            browse->reject();
+        });
+        dialog->controls().button(kBrowseButton)->click();
+        dialog->reject();
+    });
+    window().RunCommand(CommandId::AddItem);
+    EXPECT_EQ(programs, QStringList({"tool"}));
+    EXPECT_EQ(everything, QStringList({"notes.txt", "tool"}));
 }
 
 TEST_F(MarvendUiTest, IconFontComesFromTheFontDialogWithoutEffectsAndIsStored) {
