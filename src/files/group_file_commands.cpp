@@ -188,7 +188,7 @@ void GroupFileCommands::PutBack(MarvendEventList list, std::string password,
             RememberStamp(**call.value);
         }
     }
-    state_.groupFileMissingReported = false;
+    state_.groupRefreshOutageReported = false;
     state_.groupMode = true;
     state_.groupModified = true;
     host_.StateChanged();
