@@ -31,6 +31,8 @@ class QuietHost final : public UiHost {
     void Beep() override {}
     void ShowMessageWindow(const std::string&) override {}
     void Notify(const std::string&) override {}
+    void ShowLateMessageWindow(const std::string&, const std::string&) override {}
+    std::optional<int> RunMissedItemsDialog(int) override { return {}; }
     void SetTitle(std::string_view) override {}
     bool IsMinimised() const override { return false; }
     void RedrawIconClock() override {}

@@ -50,9 +50,16 @@ void ClockTick::OnClockTick() {
     if (!TakeNewMinute(now, previous)) {
         return;
     }
-    // Minutes between `previous` and `now` that no tick saw are not made up in a burst here.
     passRunning_ = true;
-    RunPasses(now);
+    // Recorded before anything runs: a power cut during the minute's work loses the rest of it
+    // rather than running its items a second time at the next start.
+    RecordHandledMinute(now);
+    // Minutes between `previous` and `now` that no pass saw (sleep, a clock set forward) are made
+    // up first, within the limit, when making up is on.
+    MakeUp(MissedMinutes(previous, now, state_.catchUpMinutes));
+    if (!stopped_) {
+        RunPasses(now);
+    }
     passRunning_ = false;
     // Questions come after the pass, so asking holds no list and no later minute.
     if (executor_ != nullptr && !stopped_) {
@@ -81,6 +88,58 @@ bool ClockTick::TakeNewMinute(CalendarTime now, CalendarTime& previous) {
     }
     host_.StateChanged();
     return true;
+}
+
+void ClockTick::MakeUpMissedAtStart(std::optional<CalendarTime> lastHandled) {
+    if (stopped_ || passRunning_ || state_.catchUpMinutes == 0) {
+        return;
+    }
+    passRunning_ = true;
+    RecordHandledMinute(state_.lastTick);
+    // A first start has nothing to make up; it only starts the record.
+    if (lastHandled) {
+        MakeUp(MissedMinutes(*lastHandled, state_.lastTick, state_.catchUpMinutes));
+    }
+    passRunning_ = false;
+}
+
+void ClockTick::RecordCurrentMinute() {
+    if (!stopped_) {
+        RecordHandledMinute(state_.lastTick);
+    }
+}
+
+void ClockTick::RecordHandledMinute(CalendarTime now) {
+    if (lastMinuteFile_ == nullptr || state_.catchUpMinutes == 0) {
+        return;
+    }
+    const WriteStatus written = lastMinuteFile_->Write(now - now % 60);
+    if (written.ok) {
+        lastMinuteWriteFailed_ = false;
+        return;
+    }
+    if (lastMinuteWriteFailed_) {
+        return;  // told once until a write succeeds again
+    }
+    lastMinuteWriteFailed_ = true;
+    host_.ShowNotice(host_.ApplicationName(),
+                     "Cannot record the last handled minute in " +
+                         lastMinuteFile_->path().string() + ":\n" + written.message +
+                         "\nItems missed while Marvend is not running may not be run late.",
+                     MessageIcon::Exclamation);
+}
+
+void ClockTick::MakeUp(const MissedSpan& missed) {
+    if (executor_ == nullptr || missed.empty()) {
+        return;
+    }
+    const MarvendEventList* group = state_.groupMode ? &state_.groupList : nullptr;
+    if (RunCatchUp(state_.privateList, group, missed, state_.printLog, state_.deleteAfterExecute,
+                   *executor_)) {
+        RefillListBox(state_.privateList, state_.privateListBox, ListBoxId::Private);
+        state_.privateModified = true;
+        host_.StateChanged();
+    }
 }
 
 void ClockTick::RunPasses(CalendarTime now) {

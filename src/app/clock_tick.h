@@ -5,8 +5,10 @@
 #include <string_view>
 
 #include "app/file_commands.h"
+#include "app/last_minute_file.h"
 #include "app/main_window_state.h"
 #include "app/ui_host.h"
+#include "engine/catch_up.h"
 #include "engine/item_executor.h"
 #include "model/clock.h"
 
@@ -30,6 +32,10 @@ int NextWakeMilliseconds(std::int64_t nowMilliseconds, int periodSeconds);
 /// (a restart's end-of-session questions) are left with the executor and asked once the pass is
 /// over. While such a question is open the nested event loop goes on ticking, and every later
 /// minute's passes run at their own minute.
+///
+/// With making up on (`catchUpMinutes`), each new minute first records itself in the last-minute
+/// file and makes up the minutes that went by since the last handled one without a pass (the
+/// machine slept, the clock jumped forward), within the limit, before the minute's own passes.
 class ClockTick {
   public:
     ClockTick(MainWindowState& state, UiHost& host, const Clock& clock);
@@ -37,6 +43,15 @@ class ClockTick {
     /// The executor that carries due items out and the file code that refreshes the group file.
     /// Without an executor no pass runs; without file commands no refresh runs.
     void Attach(ItemExecutor* executor, FileCommands* files);
+    /// Where the last handled minute is kept while making up is on; null: nowhere.
+    void AttachLastMinuteFile(const LastMinuteFile* file) { lastMinuteFile_ = file; }
+
+    /// At start: makes up the minutes missed since `lastHandled` (the minute the last run of the
+    /// program handled; none at a first start) and before the start minute, which itself gets no
+    /// pass. Records the start minute as handled.
+    void MakeUpMissedAtStart(std::optional<CalendarTime> lastHandled);
+    /// Records the minute of `lastTick` as handled, as making up has just been switched on.
+    void RecordCurrentMinute();
 
     /// One timer tick (also run at once when the system clock was set).
     void OnClockTick();
@@ -58,6 +73,8 @@ class ClockTick {
     /// The one place that decides whether `now` begins a minute not handled yet; when it does,
     /// `lastTick` moves on to `now`. `previous` receives the minute handled before.
     bool TakeNewMinute(CalendarTime now, CalendarTime& previous);
+    void RecordHandledMinute(CalendarTime now);
+    void MakeUp(const MissedSpan& missed);
     void RunPasses(CalendarTime now);
     void RefillListBox(const MarvendEventList& list, ListBoxModel& listBox, ListBoxId id);
 
@@ -66,6 +83,8 @@ class ClockTick {
     const Clock& clock_;
     ItemExecutor* executor_ = nullptr;
     FileCommands* files_ = nullptr;
+    const LastMinuteFile* lastMinuteFile_ = nullptr;
+    bool lastMinuteWriteFailed_ = false;
     bool passRunning_ = false;
     bool stopped_ = false;
 };

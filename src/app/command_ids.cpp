@@ -41,6 +41,8 @@ constexpr std::array kSettingsMenu{
     MenuEntry{CommandId::DisplayGroup, "Display &Group"},
     MenuEntry{CommandId::LoadOnStartup, "Load Files on &Startup"},
     MenuEntry{CommandId::Notifications, "&Notifications"},
+    MenuEntry{CommandId::StartAtLogin, "Start at &Login"},
+    MenuEntry{CommandId::RunMissedItems, "Run &Missed Items..."},
 };
 
 constexpr std::array kHelpMenu{
@@ -126,6 +128,10 @@ std::string_view CommandPrompt(CommandId command) {
             return "Hides icon when iconized";
         case CommandId::Notifications:
             return "Send desktop notifications for messages and failures";
+        case CommandId::StartAtLogin:
+            return "Start Marvend when you log in";
+        case CommandId::RunMissedItems:
+            return "Run items missed while the computer slept or Marvend was not running";
         case CommandId::AlwaysOnTop:
         case CommandId::ButtonAdd:
         case CommandId::ButtonEdit:

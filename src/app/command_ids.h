@@ -34,6 +34,8 @@ enum class CommandId : int {
     DeleteAfterExecute = 523,
     LoadOnStartup = 524,
     Notifications = 525,
+    RunMissedItems = 526,
+    StartAtLogin = 527,
     ButtonAdd = 1005,
     ButtonEdit = 1006,
     ButtonDelete = 1007,

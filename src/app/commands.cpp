@@ -58,6 +58,8 @@ CommandState CommandStateOf(const MainWindowState& state, CommandId command) {
             return {true, state.notify};
         case CommandId::AlwaysOnTop:
             return {true, state.alwaysOnTop};
+        case CommandId::StartAtLogin:
+            return {true, state.startAtLogin};
         default:
             return {true, std::nullopt};
     }
@@ -152,6 +154,12 @@ bool MainWindowCore::RunCommand(CommandId command) {
             state_.notify = !state_.notify;
             host_.StateChanged();
             ReportSettingsWrite(WriteNotifyFlag(settings_, state_.notify));
+            break;
+        case CommandId::StartAtLogin:
+            ToggleStartAtLogin();
+            break;
+        case CommandId::RunMissedItems:
+            ChooseCatchUpMinutes();
             break;
     }
     return true;

@@ -68,6 +68,10 @@ CreateStatus MainWindowCore::Create(const std::vector<std::string>& commandLine)
     state_.use24Hour = Use24HourFrom(host_.LocaleUses24Hour(), kUse24HourDefaultAtCreation) != 0;
     state_.groupRefreshMinutes =
         static_cast<std::uint16_t>(std::clamp<int>(settings.groupRefreshRate, 1, 59));
+    state_.catchUpMinutes = settings.catchUpMinutes;
+    lastRunMinute_ = lastMinuteFile_.Read();
+    startMadeUp_ = false;
+    ReadStartAtLogin();
 
     if (files_ != nullptr) {
         files_->OpenCommandLineFiles(commandLine);

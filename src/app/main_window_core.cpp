@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/catch_up.h"
+
 namespace marvend {
 
 MainWindowCore::MainWindowCore(MainWindowState& state, UiHost& host, const Clock& clock,
@@ -10,7 +12,10 @@ MainWindowCore::MainWindowCore(MainWindowState& state, UiHost& host, const Clock
       host_(host),
       clock_(clock),
       settings_(std::move(settings)),
-      tick_(state, host, clock) {}
+      lastMinuteFile_(settings_.marvendIni.parent_path() / kLastMinuteFileName),
+      tick_(state, host, clock) {
+    tick_.AttachLastMinuteFile(&lastMinuteFile_);
+}
 
 void MainWindowCore::Attach(ItemExecutor& executor, FileCommands& files) {
     executor_ = &executor;
@@ -70,6 +75,10 @@ void MainWindowCore::Notify(const std::string& text) {
 
 void MainWindowCore::ShowErrorNotice(const std::string& caption, const std::string& text) {
     host_.ShowNotice(caption, text, MessageIcon::Stop);
+}
+
+void MainWindowCore::ShowLateMessageWindow(const std::string& text, CalendarTime due) {
+    host_.ShowLateMessageWindow(text, LateMessageNote(due, state_.use24Hour));
 }
 
 void MainWindowCore::ReportSettingsWrite(const WriteStatus& status) {

@@ -12,6 +12,7 @@
 #include "app/file_commands.h"
 #include "app/main_window_state.h"
 #include "app/settings.h"
+#include "app/start_at_login.h"
 #include "app/ui_host.h"
 #include "engine/execution_host.h"
 #include "engine/item_executor.h"
@@ -37,6 +38,8 @@ class MainWindowCore final : public ExecutionHost {
                    SettingsPaths settings);
 
     void Attach(ItemExecutor& executor, FileCommands& files);
+    /// The switch behind Start at Login; without one the command does nothing.
+    void AttachStartAtLogin(StartAtLogin* startAtLogin) { startAtLogin_ = startAtLogin; }
 
     // Life of the window.
 
@@ -72,6 +75,11 @@ class MainWindowCore final : public ExecutionHost {
     /// The timer's tick, and the system clock having been set.
     void OnClockTick();
     void OnTimeChanged() { OnClockTick(); }
+    /// The computer woke from sleep: the missed minutes are made up at once.
+    void OnWake() { OnClockTick(); }
+    /// Once the window is up after creation: makes up the minutes missed while the program was
+    /// not running (when making up is on). Later calls do nothing.
+    void MakeUpMissedAtStart();
     /// The time-format notice (none = no section named).
     void OnSettingsChange(std::optional<std::string_view> section);
     /// Milliseconds until the timer should wake next (see NextWakeMilliseconds).
@@ -86,6 +94,9 @@ class MainWindowCore final : public ExecutionHost {
     bool RunCommand(CommandId command);
     /// The command's enabled and checked state now.
     CommandState StateOf(CommandId command) const { return CommandStateOf(state_, command); }
+    /// Looks again whether the desktop will start the program at login (its own settings may have
+    /// removed the entry), for the check mark.
+    void ReadStartAtLogin();
     /// A list box got the focus: its list becomes the current one.
     void OnPrivateListFocus();
     void OnGroupListFocus();
@@ -103,6 +114,7 @@ class MainWindowCore final : public ExecutionHost {
     void Notify(const std::string& text) override;
     void ShowErrorNotice(const std::string& caption, const std::string& text) override;
     bool AskBeforeEndingSession() override;
+    void ShowLateMessageWindow(const std::string& text, CalendarTime due) override;
 
     MainWindowState& state() { return state_; }
     const MainWindowState& state() const { return state_; }
@@ -117,6 +129,8 @@ class MainWindowCore final : public ExecutionHost {
     void RunFileCommand(CommandId command);
     void ToggleOption(OptionKey key, bool& field);
     void ChooseIconFont();
+    void ToggleStartAtLogin();
+    void ChooseCatchUpMinutes();
     /// A settings write that failed: the user hears of it once per failed write.
     void ReportSettingsWrite(const WriteStatus& status);
 
@@ -126,7 +140,12 @@ class MainWindowCore final : public ExecutionHost {
     SettingsPaths settings_;
     ItemExecutor* executor_ = nullptr;
     FileCommands* files_ = nullptr;
+    LastMinuteFile lastMinuteFile_;
     ClockTick tick_;
+    StartAtLogin* startAtLogin_ = nullptr;
+    /// The minute the last run handled, read at creation, until the start's making up used it.
+    std::optional<CalendarTime> lastRunMinute_;
+    bool startMadeUp_ = false;
     int timerPeriodSeconds_ = 5;
     bool destroyPending_ = false;
     bool destroyed_ = false;

@@ -156,6 +156,13 @@ struct MainWindowState {
     /// The remembered group file that could not be opened at start: kept in the settings and
     /// tried again at each refresh minute until it opens; empty when none is awaited.
     std::string groupFileAwaited;
+
+    // Beyond the window's own table: making up missed minutes and starting at login.
+    /// How late a missed item may still be run, in minutes; 0: missed minutes are not made up.
+    std::uint16_t catchUpMinutes = 0;
+    /// The desktop starts the program at login; read again whenever the commands' states are
+    /// shown, since the desktop's own settings may remove the entry.
+    bool startAtLogin = false;
 };
 
 }  // namespace marvend

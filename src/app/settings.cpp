@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+
+#include "engine/catch_up.h"
 
 namespace marvend {
 
@@ -90,6 +93,9 @@ Settings ReadSettingsFrom(const Profile& marvendIni, const Profile& appProfile) 
     s.restartCommand = marvendIni.ReadString(kSettings, "RestartCommand", "", kPathBuffer);
     s.rebootCommand = marvendIni.ReadString(kSettings, "RebootCommand", "", kPathBuffer);
     s.notify = ReadFlag(marvendIni, kSettings, "Notify", true);
+    const std::int32_t catchUp = marvendIni.ReadInt(kSettings, "CatchUpMinutes", 0);
+    s.catchUpMinutes =
+        catchUp >= 0 && catchUp <= kCatchUpMinutesMax ? static_cast<std::uint16_t>(catchUp) : 0;
     s.privateFile = ReadRememberedFile(marvendIni, "PrivateFile");
     s.groupFile = ReadRememberedFile(marvendIni, "GroupFile");
     s.window.x = ReadSigned16(appProfile, kOptions, "X", 10);
@@ -149,6 +155,11 @@ WriteStatus WriteIconFontKeys(const SettingsPaths& paths, const IconFontKeys& fo
                                                   {kFont, "Height", std::to_string(font.height)},
                                                   {kFont, "Italic", Word(font.italic)},
                                                   {kFont, "Bold", Word(font.weight == 700)}});
+}
+
+WriteStatus WriteCatchUpMinutes(const SettingsPaths& paths, int minutes) {
+    return WriteProfileEntries(paths.marvendIni,
+                               {{kSettings, "CatchUpMinutes", std::to_string(minutes)}});
 }
 
 WriteStatus WriteFileKeys(const SettingsPaths& paths, const std::string& privateFile,

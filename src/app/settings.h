@@ -53,6 +53,9 @@ struct Settings {
     std::string rebootCommand;
     /// Message items and failures also go to the desktop's notification service.
     bool notify = true;
+    /// How late a missed item may still be run, 0 to kCatchUpMinutesMax minutes; 0 (also for an
+    /// absent key or a value out of range) keeps missed minutes unmade.
+    std::uint16_t catchUpMinutes = 0;
     // [Font]
     IconFontKeys iconFont;
     // [Options]
@@ -99,6 +102,8 @@ WriteStatus WriteNotifyFlag(const SettingsPaths& paths, bool on);
 
 /// [Font] Face, Height, Italic, Bold, in that order (the Icon Font command).
 WriteStatus WriteIconFontKeys(const SettingsPaths& paths, const IconFontKeys& font);
+/// [Settings] CatchUpMinutes (the Run Missed Items command).
+WriteStatus WriteCatchUpMinutes(const SettingsPaths& paths, int minutes);
 /// [Options] PrivateFile and GroupFile; an empty path is written as "(none)".
 WriteStatus WriteFileKeys(const SettingsPaths& paths, const std::string& privateFile,
                           const std::string& groupFile);

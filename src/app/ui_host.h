@@ -134,6 +134,9 @@ class UiHost {
     /// preset to `styleName`; the chosen logical font.
     virtual std::optional<LogicalFont> RunFontDialog(const LogicalFont& initial,
                                                      std::string_view styleName) = 0;
+    /// The Run Missed Items dialog, started from `minutes` (0: off); the new limit after OK, 0 for
+    /// off, 1 to kCatchUpMinutesMax otherwise.
+    virtual std::optional<int> RunMissedItemsDialog(int minutes) = 0;
     /// The About box, modal.
     virtual void ShowAbout() = 0;
     /// Opens the help at its index. Failures are the help viewer's own business.
@@ -148,6 +151,9 @@ class UiHost {
     /// Sends a desktop notification with the application's name as summary; returns at once.
     /// Without a notification service nothing happens.
     virtual void Notify(const std::string& text) = 0;
+    /// The same for a message made up late: `note` ("Due at 13:00, shown late.") shows under the
+    /// text.
+    virtual void ShowLateMessageWindow(const std::string& text, const std::string& note) = 0;
 
     // The window.
 

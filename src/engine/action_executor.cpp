@@ -17,7 +17,7 @@ ActionExecutor::ActionExecutor(Launcher& launcher, ExecutionHost& host, Power& p
 void ActionExecutor::CarryOut(const MarvendEvent& item, CalendarTime now, bool printLog) {
     switch (item.m_action) {
         case static_cast<std::uint16_t>(ActionKind::CommandLine):
-            RunCommandLine(item, now, printLog);
+            RunCommandLine(item, now, printLog, {});
             break;
         case static_cast<std::uint16_t>(ActionKind::Message):
             host_.Beep();
@@ -36,7 +36,22 @@ void ActionExecutor::CarryOut(const MarvendEvent& item, CalendarTime now, bool p
     }
 }
 
-void ActionExecutor::RunCommandLine(const MarvendEvent& item, CalendarTime now, bool printLog) {
+void ActionExecutor::CarryOutLate(const MarvendEvent& item, CalendarTime due, bool printLog) {
+    switch (item.m_action) {
+        case static_cast<std::uint16_t>(ActionKind::CommandLine):
+            RunCommandLine(item, due, printLog, kLateLogMark);
+            break;
+        case static_cast<std::uint16_t>(ActionKind::Message):
+            host_.Beep();
+            host_.ShowLateMessageWindow(item.m_text, due);
+            break;
+        default:
+            break;  // restart and reboot requests are never made up
+    }
+}
+
+void ActionExecutor::RunCommandLine(const MarvendEvent& item, CalendarTime now, bool printLog,
+                                    std::string_view logMark) {
     const LaunchResult result =
         launcher_.LaunchCommandLine(item.m_text, item.m_workingDir, item.m_showCommand);
     if (!LaunchSucceeded(result)) {
@@ -45,7 +60,8 @@ void ActionExecutor::RunCommandLine(const MarvendEvent& item, CalendarTime now, 
     if (!printLog) {
         return;
     }
-    const LogWriteResult written = AppendToLog(logPath_, now, item.m_text, result);
+    const LogWriteResult written =
+        AppendToLog(logPath_, now, item.m_text + std::string(logMark), result);
     if (!written.ok) {
         ReportLogFailure(now, written.reason);
     }

@@ -16,6 +16,9 @@ namespace marvend {
 /// The caption of the box that reports a log file that could not be written.
 inline constexpr std::string_view kLogErrorCaption = "Marvend";
 
+/// What ends the command text of a log line of a command line made up late.
+inline constexpr std::string_view kLateLogMark = " (late)";
+
 /// Carries out due items by their action: launches command lines (and logs them when asked),
 /// beeps and shows messages, and passes restart and reboot requests on after the program's own
 /// end-of-session questions. Nothing here stops the pass: every failure is reported and the pass
@@ -32,11 +35,15 @@ class ActionExecutor final : public ItemExecutor {
 
     void CarryOut(const MarvendEvent& item, CalendarTime now, bool printLog) override;
     void RunPendingRequests() override;
+    /// As CarryOut, but a message window says when it was due, a log line shows the minute it was
+    /// due followed by kLateLogMark, and restart and reboot requests are never carried out late.
+    void CarryOutLate(const MarvendEvent& item, CalendarTime due, bool printLog) override;
 
     const std::string& logPath() const { return logPath_; }
 
   private:
-    void RunCommandLine(const MarvendEvent& item, CalendarTime now, bool printLog);
+    void RunCommandLine(const MarvendEvent& item, CalendarTime now, bool printLog,
+                        std::string_view logMark);
     void RequestPower(ActionKind kind, CalendarTime now, bool printLog);
     void ReportLogFailure(CalendarTime now, const std::string& reason);
 

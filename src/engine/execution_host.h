@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "model/calendar_time.h"
+
 namespace marvend {
 
 /// What carrying out items needs from the program around it: the beep, the message window,
@@ -17,6 +19,8 @@ class ExecutionHost {
     /// Opens a modeless message window showing a copy of `text` (an empty text still opens one)
     /// and returns at once; the window lives on by itself until the user closes it.
     virtual void ShowMessageWindow(const std::string& text) = 0;
+    /// The same for a message made up late: the window says under its text when it was due.
+    virtual void ShowLateMessageWindow(const std::string& text, CalendarTime due) = 0;
 
     /// A desktop notification showing `text`, when the user wants them; nothing (silently) where
     /// no notification service answers. Returns at once.

@@ -18,6 +18,11 @@ class ItemExecutor {
     /// end-of-session questions). The tick calls this once its passes are over; later ticks go on
     /// while the questions are open.
     virtual void RunPendingRequests() {}
+    /// Carries out an item made up after its minute had passed without a pass; `due` is the minute
+    /// it was due in. An executor that shows no lateness carries it out as on time at `due`.
+    virtual void CarryOutLate(const MarvendEvent& item, CalendarTime due, bool printLog) {
+        CarryOut(item, due, printLog);
+    }
 };
 
 }  // namespace marvend

@@ -47,6 +47,11 @@ std::optional<MarvendCommandLine> ParseMarvendCommandLine(int argc, char** argv,
         "Desktop scheduler: runs programs, shows messages and restarts at scheduled times."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    // The autostart entry starts the program this way at login.
+    const QCommandLineOption minimized(
+        QStringLiteral("minimized"),
+        QStringLiteral("Start with the main window minimised (the icon clock or the tray shows)."));
+    parser.addOption(minimized);
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QStringLiteral("Schedule files to open (at most two), each as the private or the group "
@@ -98,6 +103,7 @@ std::optional<MarvendCommandLine> ParseMarvendCommandLine(int argc, char** argv,
     // The file names as given: each positional argument is matched to its own argv entry, so a
     // name that is not valid in the locale's encoding keeps its bytes.
     MarvendCommandLine commandLine;
+    commandLine.minimized = parser.isSet(minimized);
     int next = 1;
     for (const QString& positional : parser.positionalArguments()) {
         while (next < argc && QString::fromLocal8Bit(argv[next]) != positional) {

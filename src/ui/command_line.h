@@ -9,6 +9,7 @@ namespace marvend {
 /// What `marvend`'s command line asks for.
 struct MarvendCommandLine {
     std::vector<std::string> files;  ///< schedule files, as given (bytes unchanged)
+    bool minimized = false;          ///< --minimized: start with the main window minimised
 };
 
 /// Reads `marvend`'s command line before any window system is touched. --help and --version are

@@ -183,6 +183,9 @@ QList<QMenu*> MainWindow::menus() const {
 }
 
 void MainWindow::RefreshMenu(QMenu* menu) {
+    if (core_ != nullptr && !core_->destroyed()) {
+        core_->ReadStartAtLogin();
+    }
     for (QAction* item : menu->actions()) {
         if (item->isSeparator() || item->menu() != nullptr) {
             continue;

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSessionManager>
+#include <QTimer>
+#include <cstdlib>
 #include <iostream>
 
 #include "engine/action_executor.h"
@@ -17,8 +19,10 @@
 #include "platform/launcher_posix.h"
 #include "platform/power_logind.h"
 #include "platform/single_instance.h"
+#include "platform/sleep_watcher.h"
 #include "platform/termination_signals.h"
 #include "platform/x11_window_show.h"
+#include "platform/xdg_autostart.h"
 #include "ui/clock_icon.h"
 #include "ui/command_line.h"
 #include "ui/dialog_look.h"
@@ -64,6 +68,15 @@ MarvendApp::MarvendApp(MarvendAppOptions options)
     files_->groupFiles().worker().SetWaiter(&fileCallWaiter_);
     core_->Attach(*executor_, *files_);
     host_->SetEditDialogServices(launcher, core_.get());
+    StartAtLogin* startAtLogin = options_.startAtLogin;
+    if (startAtLogin == nullptr) {
+        startAtLogin_ = std::make_unique<XdgAutostart>(
+            AutostartDirectory(),
+            AutostartExec(QCoreApplication::applicationFilePath().toStdString(),
+                          std::getenv("PATH")));
+        startAtLogin = startAtLogin_.get();
+    }
+    core_->AttachStartAtLogin(startAtLogin);
     window_->Connect(core_.get());
 }
 
@@ -187,6 +200,12 @@ int RunMarvend(int argc, char** argv) {
         marvend.core().OnTimeChanged();
         marvend.window().RefreshStates();
     });
+    // A wake from sleep makes up the missed minutes at once, not at the timer's late wake-up.
+    SleepWatcher sleep;
+    QObject::connect(&sleep, &SleepWatcher::woke, &window, [&marvend] {
+        marvend.core().OnWake();
+        marvend.window().RefreshStates();
+    });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&marvend](QSessionManager& manager) {
                          if (!manager.allowsInteraction()) {
@@ -206,7 +225,18 @@ int RunMarvend(int argc, char** argv) {
     TerminationSignals terminations;
     QObject::connect(&terminations, &TerminationSignals::received, &window,
                      [&marvend](int) { ReportProblems(marvend.core().EndWithoutQuestions()); });
-    window.show();
+    if (commandLine->minimized) {
+        window.showMinimized();
+    } else {
+        window.show();
+    }
+    // Once the event loop runs: the minutes missed while the program was not running.
+    QTimer::singleShot(0, &window, [&marvend] {
+        marvend.core().MakeUpMissedAtStart();
+        if (!marvend.core().destroyed()) {
+            marvend.window().RefreshStates();
+        }
+    });
     ReportShownWhenProbed();
     return app.exec();
 }

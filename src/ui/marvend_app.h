@@ -8,6 +8,7 @@
 #include "app/main_window_core.h"
 #include "app/main_window_state.h"
 #include "app/settings.h"
+#include "app/start_at_login.h"
 #include "model/clock.h"
 #include "ui/event_loop_waiter.h"
 
@@ -33,6 +34,8 @@ struct MarvendAppOptions {
     Power* power = nullptr;               ///< null: the real session end and reboot
     const Clock* clock = nullptr;         ///< null: the computer's clock
     DesktopNotifier* notifier = nullptr;  ///< null: the session bus's notification service
+    /// null: the XDG autostart entry of the running program
+    StartAtLogin* startAtLogin = nullptr;
 };
 
 /// The desktop program wired together: the main window's state and logic, the file commands, the
@@ -70,6 +73,7 @@ class MarvendApp {
     /// Serves the window while a call on the group file waits for its share.
     EventLoopWaiter fileCallWaiter_;
     std::unique_ptr<ScheduleFileCommands> files_;
+    std::unique_ptr<StartAtLogin> startAtLogin_;
 };
 
 /// The help pages' index: in $MARVEND_HELP_DIR when that is set, else where the pages are installed

@@ -7,8 +7,8 @@
 
 namespace marvend {
 
-MessageWindow* MessageWindow::Open(const QString& text, QWidget* owner) {
-    auto* window = new MessageWindow(text, owner);
+MessageWindow* MessageWindow::Open(const QString& text, QWidget* owner, const QString& note) {
+    auto* window = new MessageWindow(text, owner, note);
     window->show();
     window->raise();
     window->activateWindow();
@@ -17,7 +17,7 @@ MessageWindow* MessageWindow::Open(const QString& text, QWidget* owner) {
 
 // A top-level window with no parent: a window belonging to the main window would be blocked,
 // and stacked under, by any dialog open on the main window. It goes with its owner all the same.
-MessageWindow::MessageWindow(const QString& text, QWidget* owner)
+MessageWindow::MessageWindow(const QString& text, QWidget* owner, const QString& note)
     : QDialog(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint),
       message_(text) {
@@ -43,9 +43,20 @@ MessageWindow::MessageWindow(const QString& text, QWidget* owner)
 
     // The text fills the window above the button; what does not fit is cut off at its bottom.
     const QRect client(QPoint(0, 0), size());
+    int textBottom = ok->geometry().top() - 5;
+    if (!note.isEmpty()) {
+        // The note keeps its own line above the button, so a long text never hides it.
+        const int lineHeight = fontMetrics().height();
+        noteControl_ = new QLabel(this);
+        noteControl_->setGeometry(QRect(QPoint(5, textBottom - lineHeight),
+                                        QPoint(client.width() - 5 - 1, textBottom - 1)));
+        noteControl_->setTextFormat(Qt::PlainText);
+        noteControl_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        noteControl_->setText(note);
+        textBottom -= lineHeight + 2;
+    }
     textControl_ = new QLabel(this);
-    textControl_->setGeometry(
-        QRect(QPoint(5, 5), QPoint(client.width() - 5 - 1, ok->geometry().top() - 5 - 1)));
+    textControl_->setGeometry(QRect(QPoint(5, 5), QPoint(client.width() - 5 - 1, textBottom - 1)));
     textControl_->setTextFormat(Qt::PlainText);
     textControl_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     textControl_->setWordWrap(true);

@@ -16,17 +16,21 @@ class MessageWindow final : public QDialog {
     Q_OBJECT
   public:
     /// Shows a new, active window over `owner` (the main window) with a copy of `text`; returns
-    /// it only so that tests can look at it.
-    static MessageWindow* Open(const QString& text, QWidget* owner);
+    /// it only so that tests can look at it. A message made up late shows `note` ("Due at 13:00,
+    /// shown late.") on a line of its own under the text.
+    static MessageWindow* Open(const QString& text, QWidget* owner, const QString& note = {});
 
     QString message() const { return message_; }
     QLabel* textControl() const { return textControl_; }
+    /// The line under the text of a message made up late; null for one shown on time.
+    QLabel* noteControl() const { return noteControl_; }
 
   private:
-    MessageWindow(const QString& text, QWidget* owner);
+    MessageWindow(const QString& text, QWidget* owner, const QString& note);
 
     QString message_;
     QLabel* textControl_ = nullptr;
+    QLabel* noteControl_ = nullptr;
 };
 
 }  // namespace marvend

@@ -16,6 +16,7 @@
 #include "ui/font_conversion.h"
 #include "ui/main_window.h"
 #include "ui/message_window.h"
+#include "ui/missed_items_dialog.h"
 #include "ui/password_dialogs.h"
 #include "ui/programs_filter.h"
 #include "ui/text_codec.h"
@@ -225,6 +226,14 @@ void QtUiHost::Notify(const std::string& text) {
     if (notifier_ != nullptr) {
         notifier_->Notify(QStringLiteral("Marvend"), Text(text), QStringLiteral("marvend"));
     }
+}
+
+void QtUiHost::ShowLateMessageWindow(const std::string& text, const std::string& note) {
+    MessageWindow::Open(Text(text), &window_, Text(note));
+}
+
+std::optional<int> QtUiHost::RunMissedItemsDialog(int minutes) {
+    return MissedItemsDialog::Run(minutes, &window_);
 }
 
 void QtUiHost::SetTitle(std::string_view title) {

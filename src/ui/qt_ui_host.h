@@ -42,6 +42,8 @@ class QtUiHost final : public UiHost {
     void Beep() override;
     void ShowMessageWindow(const std::string& text) override;
     void Notify(const std::string& text) override;
+    void ShowLateMessageWindow(const std::string& text, const std::string& note) override;
+    std::optional<int> RunMissedItemsDialog(int minutes) override;
 
     void SetTitle(std::string_view title) override;
     bool IsMinimised() const override;

@@ -227,7 +227,7 @@ class QuestioningExecutor : public ItemExecutor {
         if (item.m_text.starts_with("ask")) {
             host_.AskYesNo("Marvend", item.m_text);
         }
-        recorder.firings.push_back({-1, "done " + item.m_text, now, printLog});
+        recorder.firings.push_back({-1, "done " + item.m_text, now, printLog, false});
     }
     RecordingExecutor recorder;
 

@@ -92,6 +92,21 @@ TEST(Settings, PeriodsAreClampedToTheirRanges) {
     }
 }
 
+TEST(Settings, CatchUpMinutesOutOfRangeIsOff) {
+    const struct {
+        const char* stored;
+        int minutes;
+    } cases[] = {{"30", 30}, {"1440", 1440}, {"1441", 0},        {"0", 0},          {"-5", 0},
+                 {"abc", 0}, {"", 0},        {"45 minutes", 45}, {"99999999999", 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(
+            FromIni(std::string("[Settings]\nCatchUpMinutes=") + c.stored + "\n").catchUpMinutes,
+            c.minutes)
+            << c.stored;
+    }
+    EXPECT_EQ(FromIni("").catchUpMinutes, 0);
+}
+
 TEST(Settings, TextsAreCutAndNoneMeansNoFile) {
     const Settings s = FromIni("[Font]\nFace=" + std::string(40, 'A') + "\nHeight=-24\n" +
                                "[Options]\nPrivateFile=(none)\nGroupFile=(NONE)\n");

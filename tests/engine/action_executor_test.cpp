@@ -263,5 +263,28 @@ TEST(TestItemActionTest, LaunchesWithoutLoggingAndReturnsTheErrorText) {
     EXPECT_EQ(launcher.calls.size(), 2u);
 }
 
+TEST_F(ActionExecutorTest, ItemsMadeUpLateSayWhenTheyWereDue) {
+    auto command = DueItem(ActionKind::CommandLine, "backup.sh --all");
+    auto failing = DueItem(ActionKind::CommandLine, "missing");
+    auto message = DueItem(ActionKind::Message, "Meeting");
+    auto reboot = DueItem(ActionKind::RebootSystem, "");
+    auto restart = DueItem(ActionKind::RestartWindows, "");
+    launcher.results = {42, 2};
+    auto executor = MakeExecutor(LogPathIn(dir.path()));
+
+    for (const auto* item :
+         {command.get(), failing.get(), message.get(), reboot.get(), restart.get()}) {
+        executor.CarryOutLate(*item, Nine30(), true);
+    }
+
+    // The log shows the minute each was due, not when it ran.
+    EXPECT_EQ(TempDir::ReadFile(LogPathIn(dir.path())),
+              "03/05 09:30 backup.sh --all (late)\r\n"
+              "03/05 09:30 missing (late)\r\n   Error: code 2\r\n");
+    EXPECT_EQ(host.events, (std::vector<std::string>{"beep", "late-message:Meeting|03/05 09:30"}));
+    // Restart and reboot requests are never made up: nobody is asked, nothing ends.
+    EXPECT_TRUE(power.requests.empty());
+}
+
 }  // namespace
 }  // namespace marvend

@@ -22,6 +22,9 @@ class FakeExecutionHost : public ExecutionHost {
     void ShowErrorNotice(const std::string& caption, const std::string& text) override {
         events.push_back("notice:" + caption + "|" + text);
     }
+    void ShowLateMessageWindow(const std::string& text, CalendarTime due) override {
+        events.push_back("late-message:" + text + "|" + Format(due, "%m/%d %H:%M"));
+    }
     bool AskBeforeEndingSession() override {
         events.push_back("query");
         if (onAsk) {

@@ -13,12 +13,16 @@ class RecordingExecutor : public ItemExecutor {
     struct Firing {
         int id;
         std::string text;
-        CalendarTime now;
+        CalendarTime now;  ///< the pass's time, or the minute it was due when made up late
         bool printLog;
+        bool late;
     };
 
     void CarryOut(const MarvendEvent& item, CalendarTime now, bool printLog) override {
-        firings.push_back({item.m_id, item.m_text, now, printLog});
+        firings.push_back({item.m_id, item.m_text, now, printLog, false});
+    }
+    void CarryOutLate(const MarvendEvent& item, CalendarTime due, bool printLog) override {
+        firings.push_back({item.m_id, item.m_text, due, printLog, true});
     }
 
     std::vector<std::string> Texts() const {

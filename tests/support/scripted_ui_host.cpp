@@ -141,6 +141,21 @@ void ScriptedUiHost::Notify(const std::string& text) {
     events.push_back("notify:" + text);
 }
 
+void ScriptedUiHost::ShowLateMessageWindow(const std::string& text, const std::string& note) {
+    events.push_back("late-message-window:" + text + "|" + note);
+}
+
+std::optional<int> ScriptedUiHost::RunMissedItemsDialog(int minutes) {
+    events.push_back("missed-items:" + std::to_string(minutes));
+    if (missedItemsAnswers.empty()) {
+        ADD_FAILURE() << "no answer queued for the Run Missed Items dialog";
+        return std::nullopt;
+    }
+    const auto answer = missedItemsAnswers.front();
+    missedItemsAnswers.pop_front();
+    return answer;
+}
+
 void ScriptedUiHost::SetTitle(std::string_view text) {
     title = std::string(text);
     events.push_back("title:" + title);
@@ -204,7 +219,7 @@ std::vector<std::string> ScriptedUiHost::Dialogue() const {
 bool ScriptedUiHost::AllAnswersUsed() const {
     return yesNoAnswers.empty() && yesNoCancelAnswers.empty() && fileAnswers.empty() &&
            editAnswers.empty() && passwordSetTries.empty() && passwordTries.empty() &&
-           fontAnswers.empty();
+           fontAnswers.empty() && missedItemsAnswers.empty();
 }
 
 }  // namespace marvend

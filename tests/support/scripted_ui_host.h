@@ -20,6 +20,7 @@ namespace marvend {
 ///   `lastMessageIcon`), "notice:<caption>|<text>" (modeless: recorded and left open; icon in
 ///   `lastNoticeIcon`), "file:<title>", "edit:add" / "edit:edit", "password-set", "password",
 ///   "font:<style>", "about", "help", "beep", "message-window:<text>", "notify:<text>",
+///   "late-message-window:<text>|<note>", "missed-items:<minutes>",
 ///   "title:<text>", "redraw-icon", "place:<l>,<t>,<r>,<b>", "end-program", "timer:<seconds>",
 ///   "timer-stop",
 ///   "listbox:<601|602>", "group-list:shown" / "group-list:hidden".
@@ -43,12 +44,14 @@ class ScriptedUiHost : public UiHost {
     bool RunPasswordDialog(PasswordCheck& check) override;
     std::optional<LogicalFont> RunFontDialog(const LogicalFont& initial,
                                              std::string_view styleName) override;
+    std::optional<int> RunMissedItemsDialog(int minutes) override;
     void ShowAbout() override;
     void OpenHelpIndex() override;
 
     void Beep() override;
     void ShowMessageWindow(const std::string& text) override;
     void Notify(const std::string& text) override;
+    void ShowLateMessageWindow(const std::string& text, const std::string& note) override;
 
     void SetTitle(std::string_view title) override;
     bool IsMinimised() const override { return minimised; }
@@ -81,6 +84,7 @@ class ScriptedUiHost : public UiHost {
     std::deque<PasswordSetTry> passwordSetTries;
     std::deque<PasswordTry> passwordTries;
     std::deque<std::optional<LogicalFont>> fontAnswers;
+    std::deque<std::optional<int>> missedItemsAnswers;
 
     /// Runs inside every modal question, message box and dialog before it is answered: a test
     /// puts clock ticks here to play the nested event loop.

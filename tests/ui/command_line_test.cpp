@@ -41,7 +41,7 @@ TEST(CommandLineTest, HelpAndVersionAnswerAndEnd) {
     }
     const ProgramRun help = RunMarvendWith({QStringLiteral("--help")});
     EXPECT_EQ(help.status, 0);
-    for (const char* text : {"--help", "--version", "FILE"}) {
+    for (const char* text : {"--help", "--version", "--minimized", "FILE"}) {
         EXPECT_TRUE(help.out.contains(QString::fromLatin1(text))) << text;
     }
     // Qt's own options are accepted but not advertised.

@@ -8,7 +8,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -21,6 +23,7 @@
 #include "ui/event_dialog.h"
 #include "ui/font_conversion.h"
 #include "ui/icon_clock_window.h"
+#include "ui/missed_items_dialog.h"
 #include "ui/password_dialogs.h"
 #include "ui/schedule_area.h"
 #include "ui/schedule_list_box.h"
@@ -92,6 +95,8 @@ TEST_F(MarvendUiTest, MenusCarryTheirTextsMnemonicsAndSeparatorsInOrder) {
                                   "Display &Group",
                                   "Load Files on &Startup",
                                   "&Notifications",
+                                  "Start at &Login",
+                                  "Run &Missed Items...",
                                   "-",
                                   "Icon Always On &Top",
                                   "&Help",
@@ -346,6 +351,37 @@ TEST_F(MarvendUiTest, HideIconHidesWindowAndClockAndAlwaysOnTopKeepsTheClockAbov
     EXPECT_TRUE(window().isVisible());
     EXPECT_FALSE(window().isMinimized());
     EXPECT_FALSE(window().minimisedState());
+}
+
+TEST_F(MarvendUiTest, StartAtLoginFollowsTheAutostartEntryAndRunMissedItemsSetsTheLimit) {
+    Start();
+    QAction* login = window().action(CommandId::StartAtLogin);
+    ASSERT_TRUE(login->isCheckable());
+    EXPECT_FALSE(login->isChecked());
+    login->trigger();
+    EXPECT_TRUE(login->isChecked());
+    EXPECT_TRUE(std::filesystem::exists(autostart_->entryPath()));
+    // The desktop's own settings remove the entry: the check mark follows when the menu opens.
+    std::filesystem::remove(autostart_->entryPath());
+    for (QMenu* menu : window().menus()) {
+        window().RefreshMenu(menu);
+    }
+    EXPECT_FALSE(login->isChecked());
+
+    WhenModalOf<MissedItemsDialog>([](MissedItemsDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Run Missed Items"));
+        EXPECT_TRUE(dialog->offButton()->isChecked());
+        EXPECT_FALSE(dialog->minutesBox()->isEnabled());
+        QTest::mouseClick(dialog->lateButton(), Qt::LeftButton, {},
+                          QPoint(5, dialog->lateButton()->height() / 2));
+        EXPECT_TRUE(dialog->minutesBox()->isEnabled());
+        dialog->minutesBox()->selectAll();
+        QTest::keyClicks(dialog->minutesBox(), QStringLiteral("90"));
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    window().action(CommandId::RunMissedItems)->trigger();
+    EXPECT_EQ(state().catchUpMinutes, 90);
+    EXPECT_EQ(ReadSettings(app_->settingsPaths()).catchUpMinutes, 90);
 }
 
 }  // namespace

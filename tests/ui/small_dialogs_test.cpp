@@ -73,6 +73,25 @@ TEST(MessageWindowTest, ManyOpenAtOnceAtOnePlaceAndLongTextStaysInsideTheWindow)
     delete second;
 }
 
+TEST(MessageWindowTest, AMessageMadeUpLateSaysSoUnderItsText) {
+    QWidget owner;
+    owner.show();
+    QPointer<MessageWindow> onTime = MessageWindow::Open(QStringLiteral("Lunch"), &owner);
+    EXPECT_EQ(onTime->noteControl(), nullptr);
+    QPointer<MessageWindow> late = MessageWindow::Open(QString(2000, QLatin1Char('x')), &owner,
+                                                       QStringLiteral("Due at 13:00, shown late."));
+    ASSERT_NE(late->noteControl(), nullptr);
+    EXPECT_EQ(late->noteControl()->text(), QStringLiteral("Due at 13:00, shown late."));
+    // Under the text, above the button, whatever the text's length.
+    const QRect text = late->textControl()->geometry();
+    const QRect note = late->noteControl()->geometry();
+    EXPECT_LT(text.bottom(), note.top());
+    EXPECT_LT(note.bottom(), late->findChild<QPushButton*>()->geometry().top());
+    EXPECT_GE(note.height(), late->noteControl()->fontMetrics().height());
+    delete onTime;
+    delete late;
+}
+
 TEST(AboutDialogTest, ShowsNameVersionAndIcon) {
     AboutDialog about(nullptr);
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About Marvend"));

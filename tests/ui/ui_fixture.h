@@ -12,6 +12,7 @@
 #include "engine/power.h"
 #include "model/calendar_time.h"
 #include "model/clock.h"
+#include "platform/xdg_autostart.h"
 #include "ui/main_window.h"
 #include "ui/marvend_app.h"
 
@@ -66,6 +67,10 @@ class MarvendUiTest : public testing::Test {
         options.launcher = &launcher_;
         options.power = &power_;
         options.clock = &clock_;
+        // Start at Login writes here, never into the tester's own autostart directory.
+        autostart_ = std::make_unique<XdgAutostart>(
+            home_.filePath(QStringLiteral("autostart")).toStdString(), "marvend --minimized");
+        options.startAtLogin = autostart_.get();
         app_ = std::make_unique<MarvendApp>(options);
     }
 
@@ -94,6 +99,7 @@ class MarvendUiTest : public testing::Test {
     SetClock clock_;
     RecordingLauncher launcher_;
     RefusingPower power_;
+    std::unique_ptr<XdgAutostart> autostart_;
     std::unique_ptr<MarvendApp> app_;
 };
 
