@@ -288,5 +288,82 @@ TEST(EndToEndTest, ASecondStartShowsTheRunningCopyHandsOverItsFileAndTouchesNoSe
     }
 }
 
+/// Starts the real program at the fake local time `start` (seconds advance from there) on the
+/// configuration directory `home`.
+void StartAt(QProcess& marvend, const QString& home, CalendarTime start, const QString& schedule) {
+    char stamp[32];
+    const std::time_t seconds = start;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    std::strftime(stamp, sizeof stamp, "@%Y-%m-%d %H:%M:%S", &local);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MARVEND_HOME"), home);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("LD_PRELOAD"), QString::fromLatin1(kFakeTimeLibrary));
+    environment.insert(QStringLiteral("FAKETIME"), QString::fromLatin1(stamp));
+    environment.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+    marvend.setProcessEnvironment(environment);
+    marvend.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    marvend.start(QStringLiteral(MARVEND_PATH), {schedule});
+}
+
+void Stop(QProcess& marvend) {
+    marvend.terminate();
+    if (!marvend.waitForFinished(5000)) {
+        marvend.kill();
+        marvend.waitForFinished(5000);
+    }
+}
+
+TEST(EndToEndTest, AStartAfterDowntimeRunsTheMissedItemLateOnceAndNeverAReboot) {
+    if (!QFileInfo::exists(QString::fromLatin1(kFakeTimeLibrary))) {
+        GTEST_SKIP() << "libfaketime is not installed";
+    }
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString count = home.filePath(QStringLiteral("count"));
+    const QString rebooted = home.filePath(QStringLiteral("rebooted"));
+    const LocalTimeParts now = *ToLocal(Now());
+    const CalendarTime firstStart = FromLocal(now.year, now.month, now.day, now.hour, 0, 30);
+    const CalendarTime due = firstStart + 150;  // three minutes on, while the program is stopped
+
+    MarvendEventList list;
+    const std::string command = "sh -c \"echo ran >> " + count.toStdString() + "\"";
+    list.AddItem(std::make_unique<MarvendEvent>(due, 0, 0, due, 0, 0, kShowHidden, 0, command,
+                                                std::string()));
+    list.AddItem(std::make_unique<MarvendEvent>(due, 0, 0, due, 0, 3, kShowNormal, 0, std::string(),
+                                                std::string()));
+    std::string bytes;
+    ASSERT_TRUE(WriteSchedule(bytes, ScheduleKind::PrivateKind, list).ok());
+    const QString schedule = home.filePath(QStringLiteral("late.mvd"));
+    std::ofstream(schedule.toStdString(), std::ios::binary) << bytes;
+    std::ofstream(home.filePath(QStringLiteral("MARVEND.INI")).toStdString())
+        << "[Settings]\nCatchUpMinutes=30\nRebootCommand=touch " << rebooted.toStdString()
+        << "\n[Options]\nPrintLog=YES\n";
+
+    // A first run records its minute; the program is then stopped until well past the item.
+    QProcess first;
+    StartAt(first, home.path(), firstStart, schedule);
+    ASSERT_TRUE(first.waitForStarted(5000));
+    EXPECT_TRUE(WaitForFile(home.filePath(QStringLiteral("MARVEND.LAST")), 20000));
+    Stop(first);
+    EXPECT_FALSE(QFileInfo::exists(count));
+
+    QProcess second;
+    StartAt(second, home.path(), firstStart + 360, schedule);
+    ASSERT_TRUE(second.waitForStarted(5000));
+    const bool ran = WaitForFile(count, 20000);
+    QThread::msleep(1500);  // time enough for a second run or the reboot, were there one
+    Stop(second);
+    EXPECT_TRUE(ran) << "the missed item was not run late";
+    EXPECT_EQ(ReadAll(count), QByteArray("ran\n"));
+    EXPECT_FALSE(QFileInfo::exists(rebooted)) << "a reboot item was made up";
+    const QByteArray log = ReadAll(home.filePath(QStringLiteral("MARVEND.LOG")));
+    EXPECT_TRUE(log.contains(
+        QByteArray::fromStdString(Format(due, "%m/%d %H:%M ") + command + " (late)\r\n")))
+        << log.toStdString();
+}
+
 }  // namespace
 }  // namespace marvend
