@@ -44,6 +44,7 @@ void ActionExecutor::CarryOutLate(const MarvendEvent& item, CalendarTime due, bo
         case static_cast<std::uint16_t>(ActionKind::Message):
             host_.Beep();
             host_.ShowLateMessageWindow(item.m_text, due);
+            host_.Notify(item.m_text);
             break;
         default:
             break;  // restart and reboot requests are never made up

@@ -104,7 +104,10 @@ TEST(CommandTables, MenusAcceleratorsAndPrompts) {
         }
     }
     EXPECT_EQ(CommandPrompt(CommandId::HideIcon), "Hides icon when iconized");
-    EXPECT_EQ(menus[2].entries.back().text, "&Notifications");
+    const auto settings = menus[2].entries;
+    EXPECT_EQ(settings[settings.size() - 3].text, "&Notifications");
+    EXPECT_EQ(settings[settings.size() - 2].text, "Start at &Login");
+    EXPECT_EQ(settings.back().text, "Run &Missed Items...");
 }
 
 class CommandsTest : public ::testing::Test {

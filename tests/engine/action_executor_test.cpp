@@ -281,7 +281,9 @@ TEST_F(ActionExecutorTest, ItemsMadeUpLateSayWhenTheyWereDue) {
     EXPECT_EQ(TempDir::ReadFile(LogPathIn(dir.path())),
               "03/05 09:30 backup.sh --all (late)\r\n"
               "03/05 09:30 missing (late)\r\n   Error: code 2\r\n");
-    EXPECT_EQ(host.events, (std::vector<std::string>{"beep", "late-message:Meeting|03/05 09:30"}));
+    EXPECT_EQ(host.events, (std::vector<std::string>{
+                               "notify:Cannot start missing: the program was not found (code 2)",
+                               "beep", "late-message:Meeting|03/05 09:30", "notify:Meeting"}));
     // Restart and reboot requests are never made up: nobody is asked, nothing ends.
     EXPECT_TRUE(power.requests.empty());
 }
