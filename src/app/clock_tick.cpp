@@ -183,10 +183,27 @@ void ClockTick::OnSettingsChange(std::optional<std::string_view> section) {
         return;
     }
     state_.use24Hour = Use24HourFrom(host_.LocaleUses24Hour(), kUse24HourDefaultOnChange) != 0;
+    RefillListBoxes();
+    host_.StateChanged();
+}
+
+void ClockTick::RefillListBoxes() {
     RefillListBox(state_.privateList, state_.privateListBox, ListBoxId::Private);
     if (state_.displayGroup && state_.groupListBox) {
         RefillListBox(state_.groupList, *state_.groupListBox, ListBoxId::Group);
     }
+}
+
+void ClockTick::OnTimeZoneChanged() {
+    if (stopped_) {
+        return;
+    }
+    ResetTimeZone();
+    state_.privateList.ForgetLocalTimes();
+    state_.groupList.ForgetLocalTimes();
+    RefillListBoxes();
+    UpdateTitle();
+    host_.RedrawIconClock();
     host_.StateChanged();
 }
 

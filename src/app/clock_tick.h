@@ -63,6 +63,11 @@ class ClockTick {
     /// re-reads `use24Hour` (24-hour when the desktop does not say) and refills the list boxes.
     void OnSettingsChange(std::optional<std::string_view> section);
 
+    /// The machine's time zone changed: one zone for every conversion from now on. The cached
+    /// breakdowns go, both list boxes are refilled and the title, panes and icon clock redrawn,
+    /// so the list shows the minutes the items will fire at.
+    void OnTimeZoneChanged();
+
     /// True while a tick's passes are running.
     bool InPass() const { return passRunning_; }
 
@@ -77,6 +82,7 @@ class ClockTick {
     void MakeUp(const MissedSpan& missed);
     void RunPasses(CalendarTime now);
     void RefillListBox(const MarvendEventList& list, ListBoxModel& listBox, ListBoxId id);
+    void RefillListBoxes();
 
     MainWindowState& state_;
     UiHost& host_;

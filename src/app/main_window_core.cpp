@@ -33,6 +33,13 @@ void MainWindowCore::OnClockTick() {
     }
 }
 
+void MainWindowCore::OnTimeZoneChanged() {
+    if (!destroyed_) {
+        tick_.OnTimeZoneChanged();
+        OnClockTick();
+    }
+}
+
 void MainWindowCore::OnSettingsChange(std::optional<std::string_view> section) {
     if (!destroyed_) {
         tick_.OnSettingsChange(section);

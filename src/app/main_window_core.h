@@ -80,6 +80,9 @@ class MainWindowCore final : public ExecutionHost {
     /// Once the window is up after creation: makes up the minutes missed while the program was
     /// not running (when making up is on). Later calls do nothing.
     void MakeUpMissedAtStart();
+    /// The machine's time zone changed: the lists, title and clock follow it, then the tick looks
+    /// at the minute as the new zone tells it.
+    void OnTimeZoneChanged();
     /// The time-format notice (none = no section named).
     void OnSettingsChange(std::optional<std::string_view> section);
     /// Milliseconds until the timer should wake next (see NextWakeMilliseconds).

@@ -83,6 +83,11 @@ CalendarTime FromFileStamp(const LocalTimeParts& stamp) {
     return FromLocal(stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute, stamp.second);
 }
 
+void ResetTimeZone() {
+    // localtime_r need not look at the zone again by itself; tzset makes it.
+    tzset();
+}
+
 std::optional<LocalTimeParts> ToLocal(CalendarTime time) {
     if (time < 0) {
         return std::nullopt;

@@ -41,6 +41,10 @@ CalendarTime FromLocal(int year, int month, int day, int hour, int minute, int s
 /// A file's last-write moment given as its local date and time; the same conversion as FromLocal.
 CalendarTime FromFileStamp(const LocalTimeParts& stamp);
 
+/// The machine's time zone changed (its zone file, or TZ): every later conversion uses the new
+/// zone. Caches of breakdowns made before are the caller's to drop.
+void ResetTimeZone();
+
 /// The local breakdown of a time; none for a negative value.
 std::optional<LocalTimeParts> ToLocal(CalendarTime time);
 

@@ -66,6 +66,11 @@ class MarvendEvent {
     /// does not convert the same value every minute. The cache follows the field's value.
     const std::optional<LocalTimeParts>& StartParts() const;
     const std::optional<LocalTimeParts>& UntilParts() const;
+    /// Drops the remembered breakdowns: the time zone changed.
+    void ForgetLocalTimes() const {
+        startCache_.valid = false;
+        untilCache_.valid = false;
+    }
 
     std::int16_t m_id = -1;
     CalendarTime m_start = kInvalidTime;

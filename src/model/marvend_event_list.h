@@ -43,6 +43,12 @@ class MarvendEventList {
     void DeleteItem(int id);
     /// Removes and destroys every item, first to last.
     void ClearItems();
+    /// Every item drops its remembered local breakdowns: the time zone changed.
+    void ForgetLocalTimes() const {
+        for (const auto& item : items_) {
+            item->ForgetLocalTimes();
+        }
+    }
 
     std::size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }

@@ -21,6 +21,7 @@
 #include "platform/single_instance.h"
 #include "platform/sleep_watcher.h"
 #include "platform/termination_signals.h"
+#include "platform/time_zone_watcher.h"
 #include "platform/x11_window_show.h"
 #include "platform/xdg_autostart.h"
 #include "ui/clock_icon.h"
@@ -220,6 +221,13 @@ int RunMarvend(int argc, char** argv) {
                              manager.cancel();
                          }
                      });
+    // A travelling laptop or timedatectl: one zone for every conversion from then on.
+    TimeZoneWatcher zones;
+    QObject::connect(&zones, &TimeZoneWatcher::zoneChanged, &window, [&marvend] {
+        marvend.core().OnTimeZoneChanged();
+        marvend.window().RefreshStates();
+        marvend.window().RedrawIconClock();
+    });
     // A kill, a closed terminal or a session manager that does not ask: an end without
     // questions, run from the event loop, that keeps what would otherwise be lost.
     TerminationSignals terminations;

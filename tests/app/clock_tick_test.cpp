@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 
@@ -349,6 +350,41 @@ TEST_F(ClockTickTest, DestroyedDuringAQuestionTheListsGoAfterThePass) {
     EXPECT_FALSE(rig.host.timerRunning);
     rig.clock.SetLocal(1993, 7, 4, 10, 2, 0);
     rig.core.OnClockTick();  // a late tick after destruction does nothing
+}
+
+// The laptop travels: the list, the due minute and the cached breakdowns all follow the new zone
+// at once, and none keeps the old one until the file is opened again.
+TEST_F(ClockTickTest, AChangedTimeZoneMovesLinesDueMinutesAndCachesTogether) {
+    Start();                                                   // 10:00:30 Pacific daylight time
+    const CalendarTime at = FromLocal(1993, 7, 4, 11, 30, 0);  // 14:30 on the east coast
+    auto& list = rig.state.privateList;
+    list.AddItem(OneDayItem(1993, 7, 4, 11, 30, "trip"));
+    ASSERT_EQ(list.at(0).StartParts()->hour, 11);  // cached in the old zone
+    FillListBox(list, rig.state.privateListBox, rig.state.use24Hour);
+
+    struct RestoreZone {
+        ~RestoreZone() {
+            setenv("TZ", "PST8PDT", 1);
+            ResetTimeZone();
+        }
+    } restore;
+    setenv("TZ", "EST5EDT", 1);
+    rig.host.events.clear();
+    rig.core.OnTimeZoneChanged();
+
+    EXPECT_EQ(list.at(0).StartParts()->hour, 14);
+    ListBoxModel expected;
+    MarvendEventList fresh;
+    fresh.AddItem(OneDayItem(1993, 7, 4, 14, 30, "trip"));
+    FillListBox(fresh, expected, rig.state.use24Hour);
+    ASSERT_EQ(rig.state.privateListBox.GetCount(), 1);
+    EXPECT_EQ(rig.state.privateListBox.GetText(0), expected.GetText(0));
+    EXPECT_THAT(rig.host.EventsStartingWith("listbox:601"), testing::SizeIs(1));
+    EXPECT_THAT(rig.host.EventsStartingWith("redraw-icon"), testing::SizeIs(1));
+
+    rig.clock.Set(at + 5);
+    rig.core.OnClockTick();
+    EXPECT_THAT(Firings(rig.executor), ElementsAre("14:30 trip"));
 }
 
 TEST_F(ClockTickTest, TimeFormatNoticeRereadsAndRefills) {
