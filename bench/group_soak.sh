@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Soak of the shared group file: WRITERS marvend-cli processes add and delete items on one group
 # file with a password while READERS real marvend programs (each with its own MARVEND_HOME, on one
 # Xvfb display) follow it with a refresh every minute. Checks at the end:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package (cpack -G DEB in a build directory): marvend_<version>_<arch>.deb with the
 # library dependencies found by dpkg-shlibdeps and the run-time programs the desktop program calls.
 # Build it from a build with CMAKE_INSTALL_PREFIX=/usr (scripts/package.sh does).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds hostile text to the settings reader. Reading must give values inside their ranges, and
 // writing a key must give that key back while every other key reads as before.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds hostile bytes to the schedule reader, as a private and as a group file, with both header
 // rules. Whatever reads must survive a write and a second read unchanged.
 #include <cstddef>

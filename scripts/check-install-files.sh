@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the files an installation holds beside the programs: the desktop entry
 # (desktop-file-validate), the AppStream metadata (appstreamcli --strict), the schedule file type
 # (update-mime-database, and that sample schedules are detected by their bytes alone), the manual

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs a built marvend .deb into a clean Debian 12 system (a minimal debootstrap chroot, with
 # apt fetching the package's dependencies from the Debian mirror) and checks it there: both
 # programs answer --version, the help pages and the icons named by the desktop entry are where the

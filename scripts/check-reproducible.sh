@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the two programs twice, in two build directories, in Release without the compiler cache,
 # and checks that the binaries are byte for byte the same and name neither build directory nor the
 # source directory.

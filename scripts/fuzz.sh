@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer, replays
 # the regression cases of earlier findings, then runs each target for a bounded time from its
 # committed seeds in fuzz/corpus/<name> (and its dictionary, fuzz/<name>.dict, if there is one).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The hung-share story at full length: the real program follows a group file on an sshfs mount
 # whose daemon is stopped for 90 seconds (or the seconds given), across two refresh minutes; the
 # private items must fire on time throughout, the running copy must answer a second start, and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs every Debian package Marvend needs to build, test and run.
 # Quick when everything is already there; uses sudo when not run as root.
 set -euo pipefail

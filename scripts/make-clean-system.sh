@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes a clean, minimal Debian 12 system in DIR with debootstrap, for
 # scripts/check-package-install.sh to install the package into.
 # Usage: scripts/make-clean-system.sh DIR

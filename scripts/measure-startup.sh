@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Measures marvend beside a minimal Qt 6 Widgets program (a main window, a list widget and a
 # 5-second timer), both on Qt's offscreen platform and in the same run:
 #   - seconds from process start to the main window shown (median of 5 starts), with an empty

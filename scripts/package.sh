@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package the way a Debian package build does (build type None, the compiler and
 # linker flags of dpkg-buildflags, no tests, warnings not turned into errors), then checks it with
 # lintian. The package is left as $build/marvend_<version>_<arch>.deb.

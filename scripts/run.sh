@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what Marvend needs, builds it and starts the desktop program.
 set -euo pipefail
 cd "$(dirname "$0")/.."

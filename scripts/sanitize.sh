@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Qt-free core and its tests with AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs them.
 set -euo pipefail

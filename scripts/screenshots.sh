@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Draws the README's pictures of the main window and the Edit Schedule Item dialog under Xvfb,
 # from sample schedules at a fixed time, into docs/.
 set -euo pipefail

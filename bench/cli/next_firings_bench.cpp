@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost of `marvend-cli next` over the largest schedule a file can hold, looking one year ahead.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost of planning a whole day's catch-up (1440 missed minutes) over schedules of several sizes:
 // the walk a wake after a night's sleep does before the first late item runs.
 #include <benchmark/benchmark.h>

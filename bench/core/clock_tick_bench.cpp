@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost of a clock tick: the frequent tick that finds its minute already handled, and the tick of a
 // new minute over the largest private schedule, whose pass fires and removes one item and so
 // refills the private list box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost of one due pass over the largest schedule a file can hold, and of adding an item to it.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost of the file commands on the largest schedule a file can hold (32,762 items): the refresh
 // that every refresh minute runs and that finds the group file unchanged (one look at the file's
 // status), a refresh that reads a changed file and refills the group list box, opening a private

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Refilling a schedule list box, as the tick does after the due pass removed items and as a time
 // format change does for both lists: every item's display line, sorted into the model.
 #include <benchmark/benchmark.h>

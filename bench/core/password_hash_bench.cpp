@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Making and checking the stored form of a group password. The hash is slow on purpose; the
 // dialog that waits for it needs it well under half a second.
 #include <benchmark/benchmark.h>

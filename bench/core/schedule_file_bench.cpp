@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading and writing a full schedule (32,762 items, the most a file can hold) to and from
 // memory, beside copying the same bytes.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost of starting a small program through the launcher, beside the bare system calls.
 #include <benchmark/benchmark.h>
 #include <spawn.h>

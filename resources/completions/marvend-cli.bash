@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # bash completion for marvend-cli: commands, their options, file names and the values of --as and
 # --show.
 _marvend_cli() {

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # fish completion for marvend-cli.
 set -l commands info list dump due next new add delete convert
 complete -c marvend-cli -f

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/clock_tick.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules that enable and check the commands, and the dispatch of every command number to its
 // handler.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/group_display.h"
 
 #include "model/display_line.h"

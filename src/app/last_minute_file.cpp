@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/last_minute_file.h"
 
 #include <charconv>

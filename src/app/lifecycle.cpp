@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Creation, closing, the end of the session and destruction of the main window.
 
 #include <algorithm>

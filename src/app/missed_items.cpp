@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Making up missed minutes at start and the two commands about not missing items: Start at Login
 // and Run Missed Items.
 

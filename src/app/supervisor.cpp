@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/supervisor.h"
 
 #include "storage/group_password.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/text_cut.h"
 
 namespace marvend {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/ui_host.h"
 
 namespace marvend {

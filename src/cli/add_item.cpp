@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/add_item.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/local_minute_text.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/locked_change.h"
 
 #include <sodium.h>

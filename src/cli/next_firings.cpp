@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/next_firings.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/schedule_access.h"
 
 #include <fcntl.h>

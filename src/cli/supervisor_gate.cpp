@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/supervisor_gate.h"
 
 #include "storage/group_password.h"

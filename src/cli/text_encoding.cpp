@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/text_encoding.h"
 
 #include "app/text_cut.h"

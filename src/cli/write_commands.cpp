@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/write_commands.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/action_executor.h"
 
 #include <ostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/argument_split.h"
 
 namespace marvend {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/launcher.h"
 
 namespace marvend {

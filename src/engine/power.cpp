@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/power.h"
 
 #include "model/marvend_event.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/command_line_files.h"
 
 #include "storage/schedule_file.h"

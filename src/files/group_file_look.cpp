@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/group_file_look.h"
 
 namespace marvend {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/schedule_file_commands.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/stamped_save.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/display_line.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/list_box_model.h"
 
 #include <algorithm>

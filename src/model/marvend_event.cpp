@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/marvend_event.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/clock_change_notifier.h"
 
 #include <sys/timerfd.h>

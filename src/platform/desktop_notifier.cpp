@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/desktop_notifier.h"
 
 #include <QDBusMessage>

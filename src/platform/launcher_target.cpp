@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/launcher_target.h"
 
 #include <fcntl.h>

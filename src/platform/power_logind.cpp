@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/power_logind.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/xdg_autostart.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "storage/content_hash.h"
 
 #include <sodium.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "storage/event_serialize.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "storage/group_password.h"
 
 #include <sodium.h>

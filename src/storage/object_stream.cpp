@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "storage/object_stream.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "storage/temporary_sweep.h"
 
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/button_bar.h"
 
 #include <QCheckBox>

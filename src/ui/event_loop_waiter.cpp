@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/event_loop_waiter.h"
 
 #include <QEventLoop>

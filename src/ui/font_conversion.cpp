@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/font_conversion.h"
 
 #include <QFontInfo>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/icon_clock_window.h"
 
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/marvend_app.h"
 
 #include <QApplication>

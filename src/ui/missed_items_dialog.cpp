@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/missed_items_dialog.h"
 
 #include <QLabel>

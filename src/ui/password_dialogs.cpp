@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/password_dialogs.h"
 
 #include <QLabel>

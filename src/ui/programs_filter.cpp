@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/programs_filter.h"
 
 #include <QFileDialog>

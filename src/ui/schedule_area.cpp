@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/schedule_area.h"
 
 #include <QApplication>

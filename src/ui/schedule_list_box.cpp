@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/schedule_list_box.h"
 
 #include <QKeyEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Making up missed minutes through the main window's logic: sleep, restarts of the program (the
 // last-minute file), a clock set back, and the Run Missed Items command. The clock is fake.
 #include <gmock/gmock.h>

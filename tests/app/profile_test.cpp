@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/profile.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Supervisor stories on real group files: the gate, the password dialogs, the commands and the
 // file code working together.
 

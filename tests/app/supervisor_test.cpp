@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/supervisor.h"
 
 #include <gmock/gmock.h>

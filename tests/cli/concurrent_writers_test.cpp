@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two scripts run marvend-cli add on one file at the same time: every add that exits 0 is in the
 // file at the end. Real processes, on a private file and on a group file with a password.
 #include <sodium.h>

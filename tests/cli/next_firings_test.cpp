@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The firings `next` prints are exactly the minutes in which the due pass finds items due: checked
 // minute by minute against IsDue, across both daylight-saving changes of the pinned zone.
 #include "cli/next_firings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // info, list, dump, due and next, run as the built program on files in a temporary directory.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Passwords typed on a terminal: the built program runs on a pseudo-terminal of its own, which the
 // test answers prompt by prompt and reads back to see that nothing typed was echoed.
 #include <fcntl.h>

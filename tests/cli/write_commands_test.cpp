@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // new, add, delete and convert, run as the built program on files in a temporary directory.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/catch_up.h"
 
 #include <gtest/gtest.h>

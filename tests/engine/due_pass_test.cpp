@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/due_pass.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/command_line_files.h"
 
 #include <gtest/gtest.h>

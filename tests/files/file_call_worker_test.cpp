@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/file_call_worker.h"
 
 #include <gtest/gtest.h>

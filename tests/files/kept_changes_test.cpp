@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/kept_changes.h"
 
 #include <gtest/gtest.h>

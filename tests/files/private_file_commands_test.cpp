@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/private_file_commands.h"
 
 #include <gtest/gtest.h>

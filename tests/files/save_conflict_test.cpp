@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two workstations save one file: every save compares the file with the version its copy was read
 // from or last wrote, and asks before it overwrites another workstation's change.
 #include <gtest/gtest.h>

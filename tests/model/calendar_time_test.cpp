@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/calendar_time.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/power_logind.h"
 
 #include <gtest/gtest.h>

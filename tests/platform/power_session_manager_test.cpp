@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/power_session_manager.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/time_zone_watcher.h"
 
 #include <gtest/gtest.h>

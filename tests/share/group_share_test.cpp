@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Workstations that follow one group file on a real network file system: each has its own sshfs
 // mount of one served folder, as on several computers. The clock is the test's, so refresh
 // minutes pass at once; only a hung share's time limit is waited for in real time.

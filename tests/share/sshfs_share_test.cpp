@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "share/sshfs_share.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "storage/schedule_file.h"
 
 #include <gtest/gtest.h>

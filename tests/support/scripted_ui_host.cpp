@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/scripted_ui_host.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real marvend program's command line: help, version and usage errors are answered without a
 // display.
 

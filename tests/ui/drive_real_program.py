@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Drives the real marvend as a user does, on a private X server with a window manager.
 
 Usage: drive_real_program.py MARVEND MARVEND_CLI

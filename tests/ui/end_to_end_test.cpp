@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real marvend program, started as a person would start it, carries out a due command item.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real marvend program follows a group file on an sshfs mount whose daemon is stopped for a
 // while, as a hung network share: the private items fire on time, the window goes on answering,
 // and once the share is back the change made meanwhile is followed.

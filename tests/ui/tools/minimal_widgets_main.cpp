@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The yardstick of the start-up measuring script: a minimal Qt Widgets program with a main
 // window, a list widget and a 5-second timer. It reports when it is shown the way marvend does.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a private schedule of N command items (default 32,762) for the measuring script.
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the README's pictures: the main window with both schedules and the Edit Schedule Item
 // dialog, from sample schedules at a fixed time. Run under Xvfb by scripts/screenshots.sh.
 
