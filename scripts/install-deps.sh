@@ -11,7 +11,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6dbus6 libqt6network6 qt6-qpa-plugins
     libgl-dev
     libsodium-dev libcli11-dev nlohmann-json3-dev
-    libx11-dev
+    libx11-dev libxcb1-dev
     xvfb xauth x11-utils xdg-utils faketime tzdata
     dbus-daemon
     # the network share tests: an sshd of their own and sshfs mounts

@@ -3,7 +3,16 @@
 
 #include <gtest/gtest.h>
 
-// Xlib after gtest: its macros (None, Bool, Status) would break gtest's headers.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Xlib after gtest and the standard headers: its macros (None, Bool, Status) would break gtest's
+// headers.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -14,8 +23,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <string>
-
 #include "model/marvend_event.h"
 #include "platform/launcher_posix.h"
 #include "support/announcing_server.h"
@@ -25,17 +32,98 @@ namespace marvend {
 namespace {
 
 /// A private virtual X server for the length of one test; `display()` is empty when Xvfb is not
-/// installed or does not start.
+/// installed or does not start. `number` asks for a given display number (a server started again).
 class VirtualDisplay {
   public:
+    explicit VirtualDisplay(const std::string& number = {})
+        : server_(number.empty()
+                      ? std::vector<std::string>{"Xvfb", "-displayfd", "3", "-nolisten", "tcp"}
+                      : std::vector<std::string>{"Xvfb", ":" + number, "-displayfd", "3",
+                                                 "-nolisten", "tcp"}) {}
     std::string display() const {
         const std::string& number = server_.announcement();
         return number.empty() ? std::string() : ":" + number;
     }
 
   private:
-    AnnouncingServer server_{{"Xvfb", "-displayfd", "3", "-nolisten", "tcp"}};
+    AnnouncingServer server_;
 };
+
+/// A program started on `display` for the length of a test (the window manager).
+class ProgramOnDisplay {
+  public:
+    ProgramOnDisplay(std::vector<std::string> arguments, const std::string& display) {
+        std::vector<std::string> environment{"DISPLAY=" + display};
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            if (std::strncmp(*entry, "DISPLAY=", 8) != 0) {
+                environment.emplace_back(*entry);
+            }
+        }
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& entry : environment) {
+            envp.push_back(entry.data());
+        }
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (::posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
+            pid_ = 0;
+        }
+        ::posix_spawn_file_actions_destroy(&actions);
+    }
+    ~ProgramOnDisplay() {
+        if (pid_ != 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    ProgramOnDisplay(const ProgramOnDisplay&) = delete;
+    ProgramOnDisplay& operator=(const ProgramOnDisplay&) = delete;
+
+  private:
+    pid_t pid_ = 0;
+};
+
+/// Polls `condition` every 20 ms for up to `limit`; its last answer.
+template <typename Condition>
+bool WaitUntil(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+/// How many threads this process runs.
+int ThreadCount() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        (void)entry;
+        ++count;
+    }
+    return count;
+}
+
+/// How many sockets this process holds open: its X connections, in these tests.
+int SocketCount() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        count += target.rfind("socket:", 0) == 0 ? 1 : 0;
+    }
+    return count;
+}
 
 /// A mapped top-level window that says it belongs to process `pid`.
 Window MakeWindow(Display* display, long pid) {
@@ -95,9 +183,167 @@ TEST(X11WindowShowerTest, HidesAndMinimisesOnlyTheProgramsWindows) {
 }
 
 TEST(X11WindowShowerTest, WithoutADisplayNothingHappens) {
+    const int threads = ThreadCount();
     X11WindowShower shower("unix:65000", std::chrono::milliseconds(200));
     shower.ApplyShowCommand(1, kShowHidden);
     shower.WaitForWatches();
+    shower.WaitForIdle();
+    EXPECT_EQ(ThreadCount(), threads);
+}
+
+/// The client window titled `title` (inside the window manager's frame), or 0.
+Window FindWindowTitled(Display* display, Window parent, const std::string& title, int depth = 0) {
+    Window root = 0;
+    Window up = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (depth > 3 || XQueryTree(display, parent, &root, &up, &children, &count) == 0) {
+        return 0;
+    }
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
+            found = title == name ? children[i] : 0;
+            XFree(name);
+        }
+        if (found == 0) {
+            found = FindWindowTitled(display, children[i], title, depth + 1);
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+/// The window's WM_STATE as its window manager set it, or -1 where it has none.
+long WmState(Display* display, Window window) {
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    long state = -1;
+    if (XGetWindowProperty(display, window, wmState, 0, 2, False, wmState, &type, &format, &count,
+                           &remaining, &data) == Success &&
+        data != nullptr && format == 32 && count >= 1) {
+        state = reinterpret_cast<long*>(data)[0];
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return state;
+}
+
+// Hundreds of launches in one go cost one X connection and one thread, and each real program's
+// window still gets its show mode from a real window manager; once nothing is pending the
+// connection and the thread end.
+TEST(X11WindowShowerTest, ManyLaunchesShareOneConnectionAndOneThread) {
+    VirtualDisplay server;
+    if (server.display().empty()) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    Display* display = XOpenDisplay(server.display().c_str());
+    ASSERT_NE(display, nullptr);
+    const ProgramOnDisplay windowManager({"openbox", "--sm-disable"}, server.display());
+    const Atom wmCheck = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    if (!WaitUntil([&] {
+            int count = 0;
+            Atom* atoms = XListProperties(display, DefaultRootWindow(display), &count);
+            const bool found =
+                atoms != nullptr && std::find(atoms, atoms + count, wmCheck) != atoms + count;
+            if (atoms != nullptr) {
+                XFree(atoms);
+            }
+            return found;
+        })) {
+        XCloseDisplay(display);
+        GTEST_SKIP() << "no openbox";
+    }
+
+    ChildReaper reaper;
+    X11WindowShower shower(server.display(), std::chrono::seconds(3),
+                           std::chrono::milliseconds(100));
+    PosixLauncher launcher(reaper, &shower);
+    // The reaper's own thread is there before the count starts.
+    ASSERT_GE(launcher.LaunchCommandLine("true", "", kShowNormal), 32);
+    ASSERT_TRUE(reaper.WaitForAll(std::chrono::seconds(5)));
+    const int threads = ThreadCount();
+    const int sockets = SocketCount();
+
+    const std::string window = std::string(MARVEND_X11_TEST_WINDOW) + " " + server.display();
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_GE(launcher.LaunchCommandLine("true", "", kShowHidden), 32);
+        if (i == 100) {
+            ASSERT_GE(launcher.LaunchCommandLine(window + " shown", "", kShowNormal), 32);
+            ASSERT_GE(launcher.LaunchCommandLine(window + " minimised", "", kShowIconized), 32);
+            ASSERT_GE(launcher.LaunchCommandLine(window + " hidden", "", kShowHidden), 32);
+        }
+    }
+    int mostThreads = 0;
+    int mostSockets = 0;
+    Window shown = 0;
+    Window minimised = 0;
+    Window hidden = 0;
+    const bool settled = WaitUntil([&] {
+        mostThreads = std::max(mostThreads, ThreadCount());
+        mostSockets = std::max(mostSockets, SocketCount());
+        shown = shown != 0 ? shown : FindWindowTitled(display, DefaultRootWindow(display), "shown");
+        minimised = minimised != 0
+                        ? minimised
+                        : FindWindowTitled(display, DefaultRootWindow(display), "minimised");
+        hidden =
+            hidden != 0 ? hidden : FindWindowTitled(display, DefaultRootWindow(display), "hidden");
+        return shown != 0 && minimised != 0 && hidden != 0 &&
+               WmState(display, shown) == NormalState &&
+               WmState(display, minimised) == IconicState &&
+               MapState(display, hidden) == IsUnmapped;
+    });
+    EXPECT_TRUE(settled) << "shown " << WmState(display, shown) << ", minimised "
+                         << WmState(display, minimised) << ", hidden map state "
+                         << MapState(display, hidden);
+    EXPECT_EQ(mostThreads, threads + 1);
+    EXPECT_EQ(mostSockets, sockets + 1);
+
+    shower.WaitForWatches();
+    shower.WaitForIdle();
+    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_EQ(SocketCount(), sockets);
+    // Nothing acted on the normal window, even after the watches.
+    EXPECT_EQ(WmState(display, shown), NormalState);
+    EXPECT_EQ(MapState(display, shown), IsViewable);
+    XCloseDisplay(display);
+}
+
+// The X server going away ends the watches quietly and closes the connection; a launch after
+// the server is back connects again.
+TEST(X11WindowShowerTest, AServerThatGoesAwayIsLeftAndALaterLaunchConnectsAgain) {
+    auto server = std::make_unique<VirtualDisplay>();
+    const std::string name = server->display();
+    if (name.empty()) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    const int threads = ThreadCount();
+    const int sockets = SocketCount();
+    X11WindowShower shower(name, std::chrono::seconds(2), std::chrono::seconds(30));
+    shower.ApplyShowCommand(4242, kShowHidden);
+    ASSERT_TRUE(WaitUntil([&] { return SocketCount() == sockets + 1; }));
+    server.reset();
+    shower.WaitForWatches();
+    shower.WaitForIdle();  // well before the 30 seconds without launches
+    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_EQ(SocketCount(), sockets);
+
+    VirtualDisplay again(name.substr(1));
+    ASSERT_EQ(again.display(), name);
+    Display* display = XOpenDisplay(name.c_str());
+    ASSERT_NE(display, nullptr);
+    const Window window = MakeWindow(display, 4343);
+    shower.ApplyShowCommand(4343, kShowHidden);
+    EXPECT_TRUE(WaitUntil([&] { return MapState(display, window) == IsUnmapped; }));
+    XCloseDisplay(display);
 }
 
 /// Records which process was started with which show command.
