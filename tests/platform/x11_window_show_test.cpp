@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -182,6 +183,8 @@ TEST(X11WindowShowerTest, HidesAndMinimisesOnlyTheProgramsWindows) {
     XCloseDisplay(display);
 }
 
+// A display that does not answer, or none at all (a Wayland session without XWayland): the
+// launch goes on, the watch ends at once.
 TEST(X11WindowShowerTest, WithoutADisplayNothingHappens) {
     const int threads = ThreadCount();
     X11WindowShower shower("unix:65000", std::chrono::milliseconds(200));
@@ -189,6 +192,38 @@ TEST(X11WindowShowerTest, WithoutADisplayNothingHappens) {
     shower.WaitForWatches();
     shower.WaitForIdle();
     EXPECT_EQ(ThreadCount(), threads);
+
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display != nullptr ? display : "";
+    ::unsetenv("DISPLAY");
+    X11WindowShower noDisplay;
+    noDisplay.ApplyShowCommand(1, kShowIconized);
+    EXPECT_EQ(ThreadCount(), threads);  // not even a thread is started
+    if (!saved.empty()) {
+        ::setenv("DISPLAY", saved.c_str(), 1);
+    }
+}
+
+// A window that carries the program's id before it is mapped is handled when it is mapped: a
+// window withdrawn before the program maps it would show anyway.
+TEST(X11WindowShowerTest, AWindowIsHiddenWhenItIsMappedNotBefore) {
+    VirtualDisplay server;
+    if (server.display().empty()) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    Display* display = XOpenDisplay(server.display().c_str());
+    ASSERT_NE(display, nullptr);
+    const Window window = MakeWindow(display, 4242);
+    XUnmapWindow(display, window);
+    XSync(display, False);
+    X11WindowShower shower(server.display(), std::chrono::seconds(3));
+    shower.ApplyShowCommand(4242, kShowHidden);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a few looks at it unmapped
+    XMapWindow(display, window);
+    XSync(display, False);
+    EXPECT_TRUE(WaitUntil([&] { return MapState(display, window) == IsUnmapped; },
+                          std::chrono::seconds(2)));
+    XCloseDisplay(display);
 }
 
 /// The client window titled `title` (inside the window manager's frame), or 0.
