@@ -8,6 +8,7 @@
 
 #include "engine/catch_up.h"
 #include "ui/dialog_units.h"
+#include "ui/window_modal.h"
 
 namespace marvend {
 namespace {
@@ -19,7 +20,7 @@ constexpr int kSuggestedMinutes = 60;
 
 std::optional<int> MissedItemsDialog::Run(int minutes, QWidget* owner) {
     MissedItemsDialog dialog(minutes, owner);
-    if (dialog.exec() != QDialog::Accepted) {
+    if (RunWindowModal(dialog) != QDialog::Accepted) {
         return std::nullopt;
     }
     return dialog.minutes();

@@ -2,19 +2,18 @@
 #include "ui/qt_ui_host.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QScreen>
-#include <QUrl>
 
 #include "platform/desktop_notifier.h"
 #include "platform/locale_clock.h"
 #include "ui/about_dialog.h"
 #include "ui/font_conversion.h"
+#include "ui/help_window.h"
 #include "ui/main_window.h"
 #include "ui/message_window.h"
 #include "ui/missed_items_dialog.h"
@@ -80,6 +79,8 @@ QtUiHost::QtUiHost(MainWindow& window, QString helpIndex, std::string applicatio
     editServices_.host = this;
 }
 
+QtUiHost::~QtUiHost() = default;
+
 void QtUiHost::SetEditDialogServices(Launcher* launcher, ExecutionHost* execution) {
     editServices_.launcher = launcher;
     editServices_.execution = execution;
@@ -95,11 +96,12 @@ bool QtUiHost::AskYesNo(std::string_view caption, std::string_view text) {
 
 YesNoCancel QtUiHost::AskYesNoCancel(std::string_view caption, std::string_view text) {
     QMessageBox box(QMessageBox::Question, Text(caption), Text(text),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &window_);
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    DialogOwner(&window_));
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
     box.setTextFormat(Qt::PlainText);
-    switch (box.exec()) {
+    switch (RunMessageBox(box)) {
         case QMessageBox::Yes:
             return YesNoCancel::Yes;
         case QMessageBox::No:
@@ -212,7 +214,11 @@ void QtUiHost::ShowAbout() {
 }
 
 void QtUiHost::OpenHelpIndex() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(helpIndex_));
+    // One window for every request, made when help is first asked for.
+    if (!help_) {
+        help_ = std::make_unique<HelpWindow>(helpIndex_);
+    }
+    help_->ShowIndex();
 }
 
 void QtUiHost::Beep() {
@@ -234,7 +240,7 @@ void QtUiHost::ShowLateMessageWindow(const std::string& text, const std::string&
 }
 
 std::optional<int> QtUiHost::RunMissedItemsDialog(int minutes) {
-    return MissedItemsDialog::Run(minutes, &window_);
+    return MissedItemsDialog::Run(minutes, DialogOwner(&window_));
 }
 
 void QtUiHost::SetTitle(std::string_view title) {

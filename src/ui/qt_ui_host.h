@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 #include "app/ui_host.h"
 #include "ui/event_dialog.h"
@@ -9,16 +10,18 @@
 namespace marvend {
 
 class DesktopNotifier;
+class HelpWindow;
 class MainWindow;
 
 /// The UI host on Qt widgets: message boxes, the file, font, Edit, password and About dialogs,
-/// help in the desktop's browser, message windows, the beep, and the main window's title, place,
+/// the help window, message windows, the beep, and the main window's title, place,
 /// clock timer and change notices. It shows and forwards only.
 class QtUiHost final : public UiHost {
   public:
     /// `helpIndex` is the help pages' index file; `applicationName` the program file's name
     /// without directory and extension.
     QtUiHost(MainWindow& window, QString helpIndex, std::string applicationName);
+    ~QtUiHost() override;
 
     /// What the Edit dialog's Test and Browse use.
     void SetEditDialogServices(Launcher* launcher, ExecutionHost* execution);
@@ -62,6 +65,8 @@ class QtUiHost final : public UiHost {
     void StateChanged() override;
 
     bool programEnded() const { return ended_; }
+    /// The help window once help was asked for; null before.
+    HelpWindow* helpWindow() const { return help_.get(); }
 
   private:
     MainWindow& window_;
@@ -69,6 +74,7 @@ class QtUiHost final : public UiHost {
     std::string applicationName_;
     EventDialogServices editServices_;
     DesktopNotifier* notifier_ = nullptr;
+    std::unique_ptr<HelpWindow> help_;
     bool ended_ = false;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include "model/display_line.h"
 #include "ui/event_dialog.h"
 #include "ui/message_window.h"
+#include "ui/missed_items_dialog.h"
 #include "ui_fixture.h"
 
 namespace marvend {
@@ -92,6 +94,24 @@ TEST_F(MarvendUiTest, TestButtonsMessageTakesItsOkOverTheDialogAndAQuestion) {
         dialog->reject();
     });
     window().RunCommand(CommandId::AddItem);
+}
+
+TEST_F(MarvendUiTest, AMessageDueWhileRunMissedItemsIsOpenTakesItsOkAtOnce) {
+    Start();
+    EventFields due;
+    due.start = FromLocal(2026, 3, 5, 9, 31, 0);
+    due.action = static_cast<std::uint16_t>(ActionKind::Message);
+    due.text = "Stand up";
+    state().privateList.AddItem(std::make_unique<MarvendEvent>(due));
+
+    WhenModalOf<MissedItemsDialog>([&](MissedItemsDialog* dialog) {
+        EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+        clock_.now = due.start;
+        app_->core().OnClockTick();
+        CloseTheMessageWithItsOk(dialog, QStringLiteral("Stand up"));
+        dialog->reject();
+    });
+    window().action(CommandId::RunMissedItems)->trigger();
 }
 
 }  // namespace

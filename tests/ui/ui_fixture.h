@@ -68,6 +68,7 @@ class MarvendUiTest : public testing::Test {
         options.launcher = &launcher_;
         options.power = &power_;
         options.clock = &clock_;
+        options.helpIndex = helpIndex_;
         // Start at Login writes here, never into the tester's own autostart directory.
         autostart_ = std::make_unique<XdgAutostart>(
             home_.filePath(QStringLiteral("autostart")).toStdString(), "marvend --minimized");
@@ -97,6 +98,7 @@ class MarvendUiTest : public testing::Test {
     }
 
     QTemporaryDir home_;
+    QString helpIndex_;  ///< set before SetUp for tests of the help window
     SetClock clock_;
     RecordingLauncher launcher_;
     RefusingPower power_;

@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: MIT
+#include "ui/help_window.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace marvend {
+namespace {
+
+const QString kTitle = QStringLiteral("Marvend Help");
+
+QToolButton* NavigationButton(QWidget* window, QLayout* row, const QString& text,
+                              QStyle::StandardPixmap icon, const QKeySequence& key) {
+    auto* action = new QAction(window->style()->standardIcon(icon), text, window);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setToolTip(QStringLiteral("%1 (%2)").arg(QString(text).remove(QLatin1Char('&')),
+                                                     key.toString(QKeySequence::NativeText)));
+    window->addAction(action);
+    auto* button = new QToolButton(window);
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    row->addWidget(button);
+    return button;
+}
+
+}  // namespace
+
+// No parent: a window belonging to the main window would be blocked by any dialog open on it.
+HelpWindow::HelpWindow(QString indexFile)
+    : QWidget(nullptr, Qt::Window), indexFile_(std::move(indexFile)) {
+    setWindowTitle(kTitle);
+    setObjectName(QStringLiteral("HelpWindow"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(4, 2, 4, 2);
+    layout->addLayout(row);
+
+    browser_ = new QTextBrowser(this);
+    browser_->setAccessibleName(kTitle);
+    // Pages and anchors open here; an address outside the help goes to the desktop's handler.
+    browser_->setOpenLinks(true);
+    browser_->setOpenExternalLinks(true);
+    layout->addWidget(browser_);
+
+    back_ = NavigationButton(this, row, QStringLiteral("&Back"), QStyle::SP_ArrowBack,
+                             QKeySequence(QKeySequence::Back));
+    forward_ = NavigationButton(this, row, QStringLiteral("&Forward"), QStyle::SP_ArrowForward,
+                                QKeySequence(QKeySequence::Forward));
+    home_ = NavigationButton(this, row, QStringLiteral("&Home"), QStyle::SP_DirHomeIcon,
+                             QKeySequence(Qt::ALT | Qt::Key_Home));
+    row->addStretch();
+    back_->setEnabled(false);
+    forward_->setEnabled(false);
+
+    connect(back_->defaultAction(), &QAction::triggered, browser_, &QTextBrowser::backward);
+    connect(forward_->defaultAction(), &QAction::triggered, browser_, &QTextBrowser::forward);
+    connect(home_->defaultAction(), &QAction::triggered, this, &HelpWindow::GoHome);
+    connect(browser_, &QTextBrowser::backwardAvailable, back_->defaultAction(),
+            &QAction::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward_->defaultAction(),
+            &QAction::setEnabled);
+    connect(browser_, &QTextBrowser::sourceChanged, this, &HelpWindow::FollowTitle);
+}
+
+// At first about 90 characters wide and 36 lines high, in the middle of the screen and never
+// beyond its edges; after that the window keeps the size and place the user gave it.
+void HelpWindow::PlaceFirstTime() {
+    const QFontMetrics metrics(browser_->font());
+    QSize wanted(metrics.averageCharWidth() * 96, metrics.lineSpacing() * 36);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        wanted = wanted.boundedTo(room.size() * 9 / 10);
+        resize(wanted);
+        move(room.center() - QPoint(wanted.width() / 2, wanted.height() / 2));
+    } else {
+        resize(wanted);
+    }
+    placed_ = true;
+}
+
+void HelpWindow::ShowIndex() {
+    GoHome();
+    if (!placed_) {
+        PlaceFirstTime();
+    }
+    if (isMinimized()) {
+        showNormal();
+    } else {
+        show();
+    }
+    raise();
+    activateWindow();
+    browser_->setFocus();
+}
+
+void HelpWindow::GoHome() {
+    if (!QFileInfo(indexFile_).isFile()) {
+        // What a help viewer says when it finds no help file; the program itself reports nothing.
+        browser_->setHtml(QStringLiteral("<h1>%1</h1><p>The help pages were not found: %2</p>")
+                              .arg(kTitle, indexFile_.toHtmlEscaped()));
+        return;
+    }
+    const QUrl index = QUrl::fromLocalFile(indexFile_);
+    if (browser_->source() != index) {
+        browser_->setSource(index);
+    } else {
+        browser_->verticalScrollBar()->setValue(0);
+    }
+}
+
+void HelpWindow::FollowTitle() {
+    const QString page = browser_->documentTitle();
+    setWindowTitle(page.isEmpty() || page == kTitle ? kTitle
+                                                    : kTitle + QStringLiteral(" - ") + page);
+}
+
+}  // namespace marvend

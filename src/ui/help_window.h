@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QAction;
+class QTextBrowser;
+class QToolButton;
+
+namespace marvend {
+
+/// The program's own help viewer, so that help shows on a machine without a web browser: the
+/// shipped HTML pages in a text browser with links between them, Back, Forward (also Alt+Left and
+/// Alt+Right) and Home. A link to an outside address (http, https, mailto) goes to the desktop.
+/// One window serves every request: closing it only hides it, so it comes back where it was and
+/// as large as it was. It is a top-level window of its own, so a dialog open on the main window
+/// does not block it.
+class HelpWindow final : public QWidget {
+    Q_OBJECT
+  public:
+    /// `indexFile` is the help's index page; it need not exist (the window then says so).
+    explicit HelpWindow(QString indexFile);
+
+    /// Shows the index page, raised and active. The page shown before stays one step back.
+    void ShowIndex();
+
+    QTextBrowser* browser() const { return browser_; }
+    QToolButton* backButton() const { return back_; }
+    QToolButton* forwardButton() const { return forward_; }
+    QToolButton* homeButton() const { return home_; }
+
+  private:
+    void GoHome();
+    void FollowTitle();
+    void PlaceFirstTime();
+
+    QString indexFile_;
+    QTextBrowser* browser_ = nullptr;
+    QToolButton* back_ = nullptr;
+    QToolButton* forward_ = nullptr;
+    QToolButton* home_ = nullptr;
+    bool placed_ = false;
+};
+
+}  // namespace marvend
