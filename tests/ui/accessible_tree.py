@@ -29,7 +29,7 @@ PANES = ["Status", "Group", "Supervisor", "Date", "Time"]
 RADIOS = ["One Day Only", "Repeat Daily/Weekly", "Repeat Monthly", "Command Line:", "Message:",
           "Other:", "Normal", "Iconized", "Hidden"]
 # A line as a screen reader reads it: date, time (12- or 24-hour), repeat mode, text.
-LINE = re.compile(r"^03/01/26, 9:00( ?AM)?, \(One Day Only\), true job 1$")
+LINE = re.compile(r"^03/01/26, 0?9:00( ?AM)?, \(One Day Only\), true job 1$")
 
 
 def dump(accessible, depth=0, lines=None):
@@ -41,6 +41,14 @@ def dump(accessible, depth=0, lines=None):
     for i in range(accessible.get_child_count()):
         dump(accessible.get_child_at_index(i), depth + 1, lines)
     return lines
+
+
+def tops(app):
+    """The program's top-level windows as AT-SPI has them now."""
+    if app is None:
+        return []
+    app.clear_cache()
+    return [app.get_child_at_index(i) for i in range(app.get_child_count())]
 
 
 def names(Atspi, top, role):
@@ -71,9 +79,9 @@ def check_tree(Atspi, marvend, marvend_cli, scratch, desktop, show):
             "--command", "true job %d" % day)
     cli(marvend_cli, "add", private, "--date", "03/03/26", "--time", "5:30p", "--repeat", "60",
         "--until", "7:30p", "--weekly", "Mon,Fri", "--message", "Stand up")
-    cli(marvend_cli, "new", group, "--group")
+    cli(marvend_cli, "new", group, "--group", "--password-stdin", stdin="secret\n")
     cli(marvend_cli, "add", group, "--date", "03/04/26", "--time", "8:15a", "--monthly",
-        "--command", "true group job")
+        "--command", "true group job", "--password-stdin", stdin="secret\n")
     program = start(marvend, [private, group], os.path.join(scratch, "home"), desktop)
     problems = []
     tree = []
@@ -123,10 +131,7 @@ def check_tree(Atspi, marvend, marvend_cli, scratch, desktop, show):
         # The clock stands in for the window while it is minimised.
         xdotool("windowminimize", "--sync", main_id)
         clock = wait_for("the clock", lambda: [
-            a for a in find(application(Atspi), Atspi.Role.FRAME) +
-            find(application(Atspi), Atspi.Role.WINDOW) if a.get_name() == "Clock"] or [
-            a for a in find(application(Atspi), Atspi.Role.UNKNOWN) +
-            find(application(Atspi), Atspi.Role.PANEL) if a.get_name() == "Clock"], 10)
+            top for top in tops(application(Atspi)) if top.get_name() == "Clock"], 10)
         tree += dump(clock[0])
     finally:
         stop(program)

@@ -7,6 +7,8 @@ Usage: drive_real_program.py MARVEND MARVEND_CLI
 1. Five items; a click on the third line, Del, Del, File > Save: the file keeps the other four.
 2. The Add dialog is open when a message item fires; the message window comes up above it and
    its OK button closes it while the dialog stays open.
+3. A damaged file on the command line: after its message at start-up, the main window's title
+   bar is on the screen.
 
 Lines and buttons are found through the accessibility tree (AT-SPI) and clicked with xdotool.
 Exits 77 (skipped) when Xvfb, openbox, xdotool, dbus-daemon or AT-SPI is missing.
@@ -88,6 +90,40 @@ def message_over_the_add_dialog(Atspi, marvend, marvend_cli, scratch, desktop):
         stop(program)
 
 
+def frame_top_left(window):
+    """Where the window manager's frame around `window` starts on the screen."""
+    info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True).stdout
+    x = int(info.split("Absolute upper-left X:")[1].split()[0])
+    y = int(info.split("Absolute upper-left Y:")[1].split()[0])
+    extents = subprocess.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"], capture_output=True,
+                             text=True).stdout
+    left, _, top, _ = [int(n) for n in extents.split("=")[-1].split(",")]
+    return x - left, y - top
+
+
+def placed_on_the_screen_after_a_start_up_message(marvend, marvend_cli, scratch, desktop):
+    schedule = os.path.join(scratch, "damaged.mvd")
+    cli(marvend_cli, "new", schedule, "--private")
+    for day in (1, 2):
+        cli(marvend_cli, "add", schedule, "--date", "03/0%d/26" % day, "--time", "9:00a",
+            "--once", "--command", "true job %d" % day)
+    with open(schedule, "r+b") as damaged:
+        damaged.truncate(os.path.getsize(schedule) - 5)
+    program = start(marvend, schedule, os.path.join(scratch, "home3"), desktop)
+    try:
+        box = wait_for("the start-up message", lambda: windows_named("File error"))[0]
+        xdotool("windowactivate", "--sync", box)
+        xdotool("key", "Return")
+        main = wait_for("the main window", lambda: windows_named("Marvend"))[0]
+        wait_for("the window's frame", lambda: "=" in subprocess.run(
+            ["xprop", "-id", main, "_NET_FRAME_EXTENTS"], capture_output=True, text=True).stdout)
+        left, top = frame_top_left(main)
+        if left < 0 or top < 0:
+            fail("the main window's frame starts at %d,%d, off the screen" % (left, top))
+    finally:
+        stop(program)
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)
@@ -108,6 +144,7 @@ def main():
                 return SKIP
             delete_the_clicked_line_only(Atspi, marvend, marvend_cli, scratch, desktop)
             message_over_the_add_dialog(Atspi, marvend, marvend_cli, scratch, desktop)
+            placed_on_the_screen_after_a_start_up_message(marvend, marvend_cli, scratch, desktop)
         finally:
             desktop.close()
     print("ok")

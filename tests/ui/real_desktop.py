@@ -111,8 +111,9 @@ def click(Atspi, accessible):
     xdotool("click", "1")
 
 
-def cli(marvend_cli, *arguments):
-    result = subprocess.run([marvend_cli, *arguments], capture_output=True, text=True)
+def cli(marvend_cli, *arguments, stdin=None):
+    result = subprocess.run([marvend_cli, *arguments], capture_output=True, text=True,
+                            input=stdin)
     if result.returncode != 0:
         fail(" ".join(arguments) + ": " + result.stderr)
     return result.stdout
@@ -141,7 +142,7 @@ def stop(program):
 
 def missing_tool():
     """The first tool the desktop needs that is not installed, or None."""
-    for tool in ("Xvfb", "openbox", "xdotool", "dbus-daemon", "xprop"):
+    for tool in ("Xvfb", "openbox", "xdotool", "dbus-daemon", "xprop", "xwininfo"):
         if shutil.which(tool) is None:
             return tool
     return None
