@@ -2,6 +2,7 @@
 #include "platform/x11_window_show.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -330,6 +331,7 @@ void X11WindowShower::Wake() {
 }
 
 void X11WindowShower::Run() {
+    ::pthread_setname_np(::pthread_self(), "x11-show-modes");  // seen in /proc and debuggers
     using Clock = std::chrono::steady_clock;
     Connection connection(displayName_);
     auto lastPending = Clock::now();
