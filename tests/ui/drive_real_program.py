@@ -8,7 +8,7 @@ Usage: drive_real_program.py MARVEND MARVEND_CLI
 2. The Add dialog is open when a message item fires; the message window comes up above it and
    its OK button closes it while the dialog stays open.
 3. A damaged file on the command line: after its message at start-up, the main window's title
-   bar is on the screen.
+   bar is on the screen. F1 then opens the help pages in the program's own window.
 
 Lines and buttons are found through the accessibility tree (AT-SPI) and clicked with xdotool.
 Exits 77 (skipped) when Xvfb, openbox, xdotool, dbus-daemon or AT-SPI is missing.
@@ -18,6 +18,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from real_desktop import (SKIP, FAKETIME, Desktop, application, cli, click, fail,  # noqa: E402
@@ -111,15 +112,26 @@ def placed_on_the_screen_after_a_start_up_message(marvend, marvend_cli, scratch,
         damaged.truncate(os.path.getsize(schedule) - 5)
     program = start(marvend, schedule, os.path.join(scratch, "home3"), desktop)
     try:
-        box = wait_for("the start-up message", lambda: windows_named("File error"))[0]
-        xdotool("windowactivate", "--sync", box)
-        xdotool("key", "Return")
-        main = wait_for("the main window", lambda: windows_named("Marvend"))[0]
+        wait_for("the start-up message", lambda: windows_named("File error"))
+
+        def answered():
+            # Enter on the box until it goes: a key pressed before the box has the focus is lost.
+            boxes = windows_named("File error")
+            if boxes:
+                xdotool("windowactivate", "--sync", boxes[0])
+                xdotool("key", "Return")
+                time.sleep(0.5)
+                return None
+            return windows_named("Marvend")
+        main = wait_for("the main window after the message", answered)[0]
         wait_for("the window's frame", lambda: "=" in subprocess.run(
             ["xprop", "-id", main, "_NET_FRAME_EXTENTS"], capture_output=True, text=True).stdout)
         left, top = frame_top_left(main)
         if left < 0 or top < 0:
             fail("the main window's frame starts at %d,%d, off the screen" % (left, top))
+        xdotool("windowactivate", "--sync", main)
+        xdotool("key", "F1")
+        wait_for("the help window", lambda: windows_named("Marvend Help"))
     finally:
         stop(program)
 
