@@ -12,7 +12,11 @@ packages=(
     libgl-dev
     libsodium-dev libcli11-dev nlohmann-json3-dev
     libx11-dev libxcb1-dev
+    # the beep where there is no X bell (Wayland): the desktop's sound event through libcanberra
+    libcanberra-dev
     xvfb xauth x11-utils xdg-utils faketime tzdata
+    # the platform tests under Wayland: Qt's Wayland plugin and a headless compositor
+    qt6-wayland weston
     dbus-daemon
     # the network share tests: an sshd of their own and sshfs mounts
     openssh-server sshfs

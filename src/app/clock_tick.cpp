@@ -81,7 +81,8 @@ bool ClockTick::TakeNewMinute(CalendarTime now, CalendarTime& previous) {
     const bool dateChanged = !last || last->day != current->day || last->month != current->month;
     previous = state_.lastTick;
     state_.lastTick = now;
-    if (dateChanged) {
+    // A title that carries the time changes every minute.
+    if (dateChanged || state_.clockInTitle) {
         UpdateTitle();
     }
     if (host_.IsMinimised()) {
@@ -176,7 +177,8 @@ void ClockTick::RefillListBox(const MarvendEventList& list, ListBoxModel& listBo
 }
 
 void ClockTick::UpdateTitle() {
-    host_.SetTitle(WindowTitle(state_.displayDate, host_.IsMinimised(), state_.lastTick));
+    host_.SetTitle(WindowTitle(state_.displayDate, host_.IsMinimised(), state_.lastTick,
+                               state_.clockInTitle, state_.use24Hour));
 }
 
 void ClockTick::OnSettingsChange(std::optional<std::string_view> section) {
@@ -185,6 +187,9 @@ void ClockTick::OnSettingsChange(std::optional<std::string_view> section) {
     }
     state_.use24Hour = Use24HourFrom(host_.LocaleUses24Hour(), kUse24HourDefaultOnChange) != 0;
     RefillListBoxes();
+    if (state_.clockInTitle) {
+        UpdateTitle();
+    }
     host_.StateChanged();
 }
 

@@ -54,16 +54,24 @@ CommandState CommandStateOf(const MainWindowState& state, CommandId command) {
         case CommandId::LoadOnStartup:
             return {true, state.loadOnStartup};
         case CommandId::HideIcon:
-            return {true, state.hideIcon};
+            return {!state.desktopPlacesWindows, state.hideIcon};
         case CommandId::Notifications:
             return {true, state.notify};
         case CommandId::AlwaysOnTop:
-            return {true, state.alwaysOnTop};
+            return {!state.desktopPlacesWindows, state.alwaysOnTop};
         case CommandId::StartAtLogin:
             return {true, state.startAtLogin};
         default:
             return {true, std::nullopt};
     }
+}
+
+std::string_view CommandPromptIn(const MainWindowState& state, CommandId command) {
+    if (state.desktopPlacesWindows &&
+        (command == CommandId::HideIcon || command == CommandId::AlwaysOnTop)) {
+        return kDesktopPlacesWindowsPrompt;
+    }
+    return CommandPrompt(command);
 }
 
 std::string_view FontStyleName(const LogicalFont& font) {

@@ -20,6 +20,14 @@ struct CommandState {
 /// The rule of one command.
 CommandState CommandStateOf(const MainWindowState& state, CommandId command);
 
+/// Why Always On Top and Hide Icon are disabled where the desktop places the windows.
+inline constexpr std::string_view kDesktopPlacesWindowsPrompt =
+    "Not available on Wayland: the desktop places and stacks windows";
+
+/// The status bar prompt of a command's menu item in this state: CommandPrompt, or why the
+/// command cannot act here.
+std::string_view CommandPromptIn(const MainWindowState& state, CommandId command);
+
 /// The style name the font dialog's style box starts from: "Bold Italic", "Italic", "Bold" or
 /// "Regular" (bold means a weight of exactly 700).
 std::string_view FontStyleName(const LogicalFont& font);

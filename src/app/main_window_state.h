@@ -164,6 +164,14 @@ struct MainWindowState {
     /// The desktop starts the program at login; read again whenever the commands' states are
     /// shown, since the desktop's own settings may remove the entry.
     bool startAtLogin = false;
+
+    // Beyond the window's own table: what the display server lets the program do.
+    /// The desktop places, stacks and minimises the windows itself (Wayland): no window can be
+    /// kept on top or hidden by the program, so Always On Top and Hide Icon do not act.
+    bool desktopPlacesWindows = false;
+    /// Neither an icon clock window nor a tray icon can show the time (Wayland without a tray):
+    /// the title carries it, so the taskbar entry is the clock.
+    bool clockInTitle = false;
 };
 
 }  // namespace marvend

@@ -2,11 +2,13 @@
 #include "ui/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSystemTrayIcon>
@@ -34,8 +36,9 @@ namespace {
 constexpr int kTrayWatchMilliseconds = 10000;
 
 }  // namespace
-MainWindow::MainWindow(MainWindowState& state, QWidget* parent)
-    : QMainWindow(parent), state_(state) {
+MainWindow::MainWindow(MainWindowState& state, DesktopPlatform platform, QWidget* parent)
+    : QMainWindow(parent), state_(state), platform_(platform) {
+    state_.desktopPlacesWindows = platform_.wayland;
     setWindowTitle(QStringLiteral("Marvend"));
     setWindowIcon(ClockIcon());
     area_ = new ScheduleArea(state_, this);
@@ -106,9 +109,25 @@ void MainWindow::BuildMenus() {
             AddCommandAction(menu, CommandId::AlwaysOnTop, FromStoredText(kAlwaysOnTopText));
         }
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { RefreshMenu(menu); });
+        // A disabled item gets no hover from the menu, but its prompt may say why it is disabled.
+        menu->installEventFilter(this);
         connect(menu, &QMenu::aboutToHide, this,
                 [this] { area_->statusPanes()->SetPrompt(QString()); });
     }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (menu != nullptr && event->type() == QEvent::MouseMove) {
+        const QAction* item =
+            menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (item != nullptr && !item->isEnabled() && !item->isSeparator() &&
+            item->menu() == nullptr) {
+            const auto command = static_cast<CommandId>(item->data().toInt());
+            area_->statusPanes()->SetPrompt(FromStoredText(CommandPromptIn(state_, command)));
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::AddCommandAction(QMenu* menu, CommandId command, const QString& text) {
@@ -116,9 +135,10 @@ void MainWindow::AddCommandAction(QMenu* menu, CommandId command, const QString&
     item->setData(static_cast<int>(command));
     // Items with a check mark are checkable; the rules say which.
     item->setCheckable(CommandStateOf(state_, command).checked.has_value());
-    const QString prompt = FromStoredText(CommandPrompt(command));
-    connect(item, &QAction::hovered, this,
-            [this, prompt] { area_->statusPanes()->SetPrompt(prompt); });
+    // Read at each hover: the prompt says why an item that cannot act here is disabled.
+    connect(item, &QAction::hovered, this, [this, command] {
+        area_->statusPanes()->SetPrompt(FromStoredText(CommandPromptIn(state_, command)));
+    });
     connect(item, &QAction::triggered, this, [this, command] { RunCommand(command); });
     actions_[command] = item;
 }
@@ -143,6 +163,8 @@ void MainWindow::BuildTray() {
         return;
     }
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        // On Wayland nothing else can show the time: the taskbar entry's title carries it.
+        state_.clockInTitle = platform_.wayland;
         if (!trayWatch_.isActive()) {
             connect(&trayWatch_, &QTimer::timeout, this, &MainWindow::BuildTray,
                     Qt::UniqueConnection);
@@ -151,6 +173,12 @@ void MainWindow::BuildTray() {
         return;
     }
     trayWatch_.stop();
+    if (state_.clockInTitle) {
+        state_.clockInTitle = false;
+        if (core_ != nullptr) {
+            core_->OnShowStateChanged();
+        }
+    }
     tray_ = new QSystemTrayIcon(ClockIcon(), this);
     auto* trayMenu = new QMenu(this);
     QAction* restore = trayMenu->addAction(QStringLiteral("&Restore"));
@@ -159,7 +187,10 @@ void MainWindow::BuildTray() {
     onTop->setCheckable(true);
     connect(onTop, &QAction::triggered, this, [this] { RunCommand(CommandId::AlwaysOnTop); });
     connect(trayMenu, &QMenu::aboutToShow, this, [this, onTop] {
-        onTop->setChecked(CommandStateOf(state_, CommandId::AlwaysOnTop).checked.value_or(false));
+        const CommandState status = CommandStateOf(state_, CommandId::AlwaysOnTop);
+        onTop->setEnabled(status.enabled);
+        onTop->setChecked(status.checked.value_or(false));
+        onTop->setToolTip(FromStoredText(CommandPromptIn(state_, CommandId::AlwaysOnTop)));
     });
     tray_->setContextMenu(trayMenu);
     connect(tray_, &QSystemTrayIcon::activated, this,
@@ -281,7 +312,10 @@ void MainWindow::OnClockTimer() {
 }
 
 WindowRect MainWindow::CurrentRect() const {
-    const QPoint place = pos();
+    // Wayland tells no program where its window is: the remembered place stays as it was (for
+    // the next X11 session); only the size is the window's.
+    const QPoint place =
+        platform_.wayland ? QPoint(state_.windowRect.left, state_.windowRect.top) : pos();
     const auto s16 = [](int value) { return static_cast<std::int16_t>(value); };
     return {s16(place.x()), s16(place.y()), s16(place.x() + width()), s16(place.y() + height())};
 }
@@ -298,13 +332,29 @@ void MainWindow::ShowNormalFromOutside() {
     if (tray_ != nullptr) {
         tray_->show();
     }
+    if (platform_.wayland && !isActiveWindow() && QApplication::activeModalWidget() == nullptr) {
+        // A program cannot un-minimise its window on Wayland (the desktop may not even have told
+        // it), but the desktop shows a window that appears anew.
+        hide();
+    }
     showNormal();
     raise();
+    // With the desktop's activation token in $XDG_ACTIVATION_TOKEN, Qt's Wayland plugin hands it
+    // over here, and the desktop brings the window to the front.
     activateWindow();
     if (core_ != nullptr) {
         core_->OnShowStateChanged();
     }
     RecordRect();
+}
+
+void MainWindow::ShowForSecondStart(const QString& activationToken) {
+    // Wayland raises a window only with a token from the desktop, which the second start had;
+    // Qt's Wayland plugin takes it from the environment (and removes it once used).
+    if (!activationToken.isEmpty()) {
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
+    }
+    ShowNormalFromOutside();
 }
 
 void MainWindow::Minimised() {
@@ -313,6 +363,11 @@ void MainWindow::Minimised() {
         core_->OnShowStateChanged();
     }
     RedrawIconClock();
+    if (platform_.wayland) {
+        // The desktop keeps the minimised window in its taskbar; the tray icon or the title shows
+        // the clock. No program window can stand in for the icon there, nor hide it.
+        return;
+    }
     if (state_.hideIcon) {
         // Hidden, tray icon included: only a second start brings the window back.
         iconClock_->hide();
@@ -347,6 +402,15 @@ void MainWindow::changeEvent(QEvent* event) {
             Restored();
         } else {
             RecordRect();
+        }
+    } else if (event->type() == QEvent::ActivationChange && platform_.wayland && minimised_ &&
+               isActiveWindow()) {
+        // Wayland reports no restore from the taskbar; a window that has the focus again is
+        // restored. Qt may still hold the minimised state, whose change then restores.
+        if (isMinimized()) {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+        } else {
+            Restored();
         }
     } else if (event->type() == QEvent::LocaleChange && core_ != nullptr) {
         core_->OnSettingsChange(std::nullopt);

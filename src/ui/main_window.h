@@ -9,6 +9,7 @@
 
 #include "app/command_ids.h"
 #include "app/main_window_state.h"
+#include "ui/desktop_platform.h"
 
 class QAction;
 class QMenu;
@@ -26,7 +27,10 @@ class ScheduleArea;
 class MainWindow final : public QMainWindow {
     Q_OBJECT
   public:
-    explicit MainWindow(MainWindowState& state, QWidget* parent = nullptr);
+    /// `platform` decides what stands in for the icon clock: the clock window on X11; on
+    /// Wayland the tray icon, or the title of the taskbar entry where there is no tray.
+    explicit MainWindow(MainWindowState& state, DesktopPlatform platform = CurrentDesktopPlatform(),
+                        QWidget* parent = nullptr);
     ~MainWindow() override;
 
     /// The core this window forwards to; it outlives the window's use of it.
@@ -35,8 +39,18 @@ class MainWindow final : public QMainWindow {
     /// Whether the window is minimised or hidden by Hide Icon.
     bool minimisedState() const { return minimised_; }
     /// Shows the window in its normal state, restored and active (a second start, the clock's
-    /// double-click, the tray icon).
+    /// double-click, the tray icon). On Wayland a window that is not already the active one is
+    /// shown anew, which the desktop cannot refuse, and raised with the activation token in
+    /// $XDG_ACTIVATION_TOKEN where a second start passed one.
     void ShowNormalFromOutside();
+
+    /// A second start asked for the window: shown as above, raised with the desktop's token the
+    /// second start was given (empty: none).
+    void ShowForSecondStart(const QString& activationToken);
+
+    const DesktopPlatform& platform() const { return platform_; }
+    /// The tray icon, or null while the desktop has no tray.
+    QSystemTrayIcon* trayIcon() const { return tray_; }
 
     /// Renews the icon clock's picture (clock window, window icon, tray icon) from the state.
     void RedrawIconClock();
@@ -64,6 +78,7 @@ class MainWindow final : public QMainWindow {
     QList<QMenu*> menus() const;
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -80,6 +95,7 @@ class MainWindow final : public QMainWindow {
     void RecordRect();
 
     MainWindowState& state_;
+    DesktopPlatform platform_;
     MainWindowCore* core_ = nullptr;
     ScheduleArea* area_;
     IconClockWindow* iconClock_;

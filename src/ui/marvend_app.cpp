@@ -21,6 +21,7 @@
 #include "platform/power_logind.h"
 #include "platform/single_instance.h"
 #include "platform/sleep_watcher.h"
+#include "platform/sound_events.h"
 #include "platform/termination_signals.h"
 #include "platform/time_zone_watcher.h"
 #include "platform/x11_window_show.h"
@@ -64,6 +65,12 @@ MarvendApp::MarvendApp(MarvendAppOptions options)
         notifier = notifier_.get();
     }
     host_->SetNotifier(notifier);
+    SoundEvents* sounds = options_.sounds;
+    if (sounds == nullptr) {
+        sounds_ = std::make_unique<CanberraSoundEvents>();
+        sounds = sounds_.get();
+    }
+    host_->SetSoundEvents(sounds);
     executor_ = std::make_unique<ActionExecutor>(*launcher, *core_, *power,
                                                  LogPathIn(options_.configDirectory), std::cerr);
     files_ = std::make_unique<ScheduleFileCommands>(state_, *host_, settingsPaths_);
@@ -91,6 +98,8 @@ MarvendApp::~MarvendApp() {
 CreateStatus MarvendApp::Create(const std::vector<std::string>& arguments) {
     const CreateStatus status = core_->Create(arguments);
     if (status.ok) {
+        // The first title: on a desktop where it carries the clock, with the time.
+        core_->OnShowStateChanged();
         window_->RefreshStates();
         window_->RedrawIconClock();
     }
@@ -176,14 +185,7 @@ int RunMarvend(int argc, char** argv) {
     }
     MainWindow& window = marvend.window();
     QObject::connect(&instance, &SingleInstance::showRequested, &window,
-                     [&window](const QString& activationToken) {
-                         // Wayland raises a window only with a token from the desktop, which the
-                         // second start had; Qt takes it from the environment.
-                         if (!activationToken.isEmpty()) {
-                             qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
-                         }
-                         window.ShowNormalFromOutside();
-                     });
+                     &MainWindow::ShowForSecondStart);
     // Queued: the questions about unsaved changes must not run inside the socket's handler.
     QObject::connect(
         &instance, &SingleInstance::openRequested, &window,

@@ -23,6 +23,7 @@ class MainWindow;
 class Power;
 class QtUiHost;
 class ScheduleFileCommands;
+class SoundEvents;
 class WindowShower;
 
 /// Where the pieces of the desktop program come from; tests replace the launcher and power so
@@ -35,6 +36,8 @@ struct MarvendAppOptions {
     Power* power = nullptr;               ///< null: the real session end and reboot
     const Clock* clock = nullptr;         ///< null: the computer's clock
     DesktopNotifier* notifier = nullptr;  ///< null: the session bus's notification service
+    /// The beep where there is no X bell; null: the desktop's event sounds (libcanberra)
+    SoundEvents* sounds = nullptr;
     /// null: the XDG autostart entry of the running program
     StartAtLogin* startAtLogin = nullptr;
 };
@@ -70,6 +73,7 @@ class MarvendApp {
     std::unique_ptr<Launcher> launcher_;
     std::unique_ptr<Power> power_;
     std::unique_ptr<DesktopNotifier> notifier_;
+    std::unique_ptr<SoundEvents> sounds_;
     std::unique_ptr<ActionExecutor> executor_;
     /// Serves the window while a call on the group file waits for its share.
     EventLoopWaiter fileCallWaiter_;

@@ -11,6 +11,7 @@
 
 #include "platform/desktop_notifier.h"
 #include "platform/locale_clock.h"
+#include "platform/sound_events.h"
 #include "ui/about_dialog.h"
 #include "ui/font_conversion.h"
 #include "ui/help_window.h"
@@ -222,7 +223,12 @@ void QtUiHost::OpenHelpIndex() {
 }
 
 void QtUiHost::Beep() {
-    QApplication::beep();
+    if (window_.platform().xBell) {
+        QApplication::beep();
+    } else if (sounds_ != nullptr) {
+        // Qt's beep does nothing without an X server (Wayland): the desktop's bell sound instead.
+        sounds_->Play("bell", "Marvend");
+    }
 }
 
 void QtUiHost::ShowMessageWindow(const std::string& text) {
@@ -258,7 +264,14 @@ void QtUiHost::RedrawIconClock() {
 WindowRect QtUiHost::PlaceWindow(const WindowRect& rect) {
     window_.move(rect.left, rect.top);
     window_.resize(std::max(1, rect.right - rect.left), std::max(1, rect.bottom - rect.top));
-    return window_.CurrentRect();
+    WindowRect placed = window_.CurrentRect();
+    if (window_.platform().wayland) {
+        // The desktop places the window and tells no one where: the asked place is kept.
+        const auto s16 = [](int value) { return static_cast<std::int16_t>(value); };
+        placed = {rect.left, rect.top, s16(rect.left + placed.right - placed.left),
+                  s16(rect.top + placed.bottom - placed.top)};
+    }
+    return placed;
 }
 
 ScreenMetrics QtUiHost::MeasureScreen() const {

@@ -12,6 +12,7 @@ namespace marvend {
 class DesktopNotifier;
 class HelpWindow;
 class MainWindow;
+class SoundEvents;
 
 /// The UI host on Qt widgets: message boxes, the file, font, Edit, password and About dialogs,
 /// the help window, message windows, the beep, and the main window's title, place,
@@ -27,6 +28,8 @@ class QtUiHost final : public UiHost {
     void SetEditDialogServices(Launcher* launcher, ExecutionHost* execution);
     /// Where notifications go; none: nowhere.
     void SetNotifier(DesktopNotifier* notifier) { notifier_ = notifier; }
+    /// What sounds the beep where the display server has no bell; none: silence there.
+    void SetSoundEvents(SoundEvents* sounds) { sounds_ = sounds; }
 
     bool AskYesNo(std::string_view caption, std::string_view text) override;
     YesNoCancel AskYesNoCancel(std::string_view caption, std::string_view text) override;
@@ -75,6 +78,7 @@ class QtUiHost final : public UiHost {
     EventDialogServices editServices_;
     DesktopNotifier* notifier_ = nullptr;
     std::unique_ptr<HelpWindow> help_;
+    SoundEvents* sounds_ = nullptr;
     bool ended_ = false;
 };
 

@@ -148,6 +148,48 @@ TEST_F(ClockTickTest, TitleFollowsTheDateWhileMinimised) {
     }
 }
 
+// Where the taskbar entry stands in for the icon clock (Wayland without a tray), the title carries
+// the time in every state and follows each minute and the time format.
+TEST_F(ClockTickTest, ATitleThatCarriesTheClockFollowsEveryMinute) {
+    struct Case {
+        bool minimised;
+        const char* displayDate;
+        bool use24Hour;
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {false, "YES", false, "Marvend - 07/04 9:41", "Marvend - 07/04 9:42"},
+        {true, "YES", true, "Marvend - 07/04 9:41", "Marvend - 07/04 9:42"},
+        {false, "NO", false, "Marvend - 9:41", "Marvend - 9:42"},
+    };
+    for (const Case& c : cases) {
+        CoreRig rig;
+        rig.WriteIni(std::string("[Options]\nDisplayDate=") + c.displayDate + "\n");
+        rig.host.locale24Hour = c.use24Hour;
+        rig.state.clockInTitle = true;
+        rig.clock.SetLocal(1993, 7, 4, 9, 41, 30);
+        ASSERT_TRUE(rig.core.Create({}).ok);
+        rig.host.minimised = c.minimised;
+        rig.core.OnShowStateChanged();
+        EXPECT_EQ(rig.host.title, c.before);
+        rig.clock.SetLocal(1993, 7, 4, 9, 42, 1);
+        rig.core.OnClockTick();
+        EXPECT_EQ(rig.host.title, c.after);
+    }
+    // 21:05 on the two clocks: the icon clock's form, no leading zero, no AM/PM.
+    CoreRig rig;
+    rig.state.clockInTitle = true;
+    rig.clock.SetLocal(1993, 7, 4, 21, 5, 0);
+    rig.host.locale24Hour = false;
+    ASSERT_TRUE(rig.core.Create({}).ok);
+    rig.core.OnShowStateChanged();
+    EXPECT_EQ(rig.host.title, "Marvend - 07/04 9:05");
+    rig.host.locale24Hour = true;
+    rig.core.OnSettingsChange(std::nullopt);
+    EXPECT_EQ(rig.host.title, "Marvend - 07/04 21:05");
+}
+
 TEST_F(ClockTickTest, SameHourAndMinuteDoesNothingEvenOnAnotherDay) {
     Start();
     rig.state.privateList.AddItem(EveryMinuteItem("each"));

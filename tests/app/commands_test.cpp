@@ -86,6 +86,23 @@ TEST(CommandRules, CheckMarksShowTheFields) {
     EXPECT_FALSE(CommandStateOf(state, CommandId::DisplayGroup).enabled);
 }
 
+// Where the desktop places and stacks the windows (Wayland), the two options that need the program
+// to do it are disabled, keep their check marks and say why in their prompt.
+TEST(CommandRules, WindowOptionsAreDisabledWhereTheDesktopPlacesWindows) {
+    MainWindowState state;
+    state.hideIcon = true;
+    state.desktopPlacesWindows = true;
+    EXPECT_EQ(CommandStateOf(state, CommandId::HideIcon), (CommandState{false, true}));
+    EXPECT_EQ(CommandStateOf(state, CommandId::AlwaysOnTop), (CommandState{false, false}));
+    const std::string_view why = "Not available on Wayland: the desktop places and stacks windows";
+    EXPECT_EQ(CommandPromptIn(state, CommandId::HideIcon), why);
+    EXPECT_EQ(CommandPromptIn(state, CommandId::AlwaysOnTop), why);
+    EXPECT_EQ(CommandPromptIn(state, CommandId::PrintLog), "Set Print Log mode");
+    state.desktopPlacesWindows = false;
+    EXPECT_TRUE(CommandStateOf(state, CommandId::HideIcon).enabled);
+    EXPECT_EQ(CommandPromptIn(state, CommandId::HideIcon), "Hides icon when iconized");
+}
+
 TEST(CommandTables, MenusAcceleratorsAndPrompts) {
     const auto menus = MenuBar();
     ASSERT_EQ(menus.size(), 4u);

@@ -13,6 +13,7 @@
 #include "engine/power.h"
 #include "model/calendar_time.h"
 #include "model/clock.h"
+#include "platform/sound_events.h"
 #include "platform/xdg_autostart.h"
 #include "ui/main_window.h"
 #include "ui/marvend_app.h"
@@ -56,6 +57,16 @@ class RefusingPower final : public Power {
     }
 };
 
+/// Records the event sounds asked for; plays nothing.
+class RecordingSounds final : public SoundEvents {
+  public:
+    std::vector<std::pair<std::string, std::string>> played;
+    bool Play(const std::string& eventId, const std::string& description) override {
+        played.emplace_back(eventId, description);
+        return true;
+    }
+};
+
 /// The whole desktop program over a temporary configuration directory, with a set clock and
 /// fakes for launching and power, its window shown on the offscreen platform.
 class MarvendUiTest : public testing::Test {
@@ -69,6 +80,7 @@ class MarvendUiTest : public testing::Test {
         options.power = &power_;
         options.clock = &clock_;
         options.helpIndex = helpIndex_;
+        options.sounds = &sounds_;
         // Start at Login writes here, never into the tester's own autostart directory.
         autostart_ = std::make_unique<XdgAutostart>(
             home_.filePath(QStringLiteral("autostart")).toStdString(), "marvend --minimized");
@@ -102,6 +114,7 @@ class MarvendUiTest : public testing::Test {
     SetClock clock_;
     RecordingLauncher launcher_;
     RefusingPower power_;
+    RecordingSounds sounds_;
     std::unique_ptr<XdgAutostart> autostart_;
     std::unique_ptr<MarvendApp> app_;
 };
