@@ -39,6 +39,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/marvend/marvend")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Beside the libraries: xdg-open for files and URLs, Qt's platform plugins.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# Wayland sessions: Qt's Wayland plugin, and the beep's sound through the desktop's sound server
+# (libcanberra itself and the sound theme come with the library dependencies).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, libcanberra-pulse")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: MIT
 // Draws the README's pictures: the main window with both schedules and the Edit Schedule Item
 // dialog, from sample schedules at a fixed time. Run under Xvfb by scripts/screenshots.sh.
+//
+// With "--desktop" it shows the window on the display server it runs on instead: under X11 (with
+// a window manager) it takes the whole screen, then the screen's corner with the icon clock of
+// the minimised window; under Wayland, where a program cannot take the screen, it prints "shown"
+// and waits for a line on standard input while the compositor takes the picture.
 
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <fstream>
 #include <iostream>
@@ -62,6 +69,31 @@ bool Save(const QPixmap& picture, const QString& path) {
     return true;
 }
 
+/// The window as the desktop shows it: see the file's comment.
+int ShowOnDesktop(MainWindow& window, const QDir& out) {
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::cerr << "the window was not shown\n";
+        return 1;
+    }
+    QTest::qWait(500);
+    if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
+        std::cout << "shown" << std::endl;
+        std::string line;
+        std::getline(std::cin, line);
+        return 0;
+    }
+    QScreen* screen = QGuiApplication::primaryScreen();
+    bool ok = Save(screen->grabWindow(0), out.filePath(QStringLiteral("x11-desktop.png")));
+    window.showMinimized();
+    QTest::qWait(500);
+    const QRect corner(0, screen->geometry().height() - 120, 240, 120);
+    ok = Save(screen->grabWindow(0, corner.x(), corner.y(), corner.width(), corner.height()),
+              out.filePath(QStringLiteral("x11-icon-clock.png"))) &&
+         ok;
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 }  // namespace marvend
 
@@ -104,6 +136,12 @@ int main(int argc, char** argv) {
     MainWindow& window = marvend.window();
     window.resize(720, 520);
     window.move(20, 20);
+    if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("--desktop")) {
+        const int result = ShowOnDesktop(window, out);
+        marvend.state().privateModified = false;
+        marvend.state().groupModified = false;
+        return result;
+    }
     window.show();
     QApplication::processEvents();
     bool ok = Save(window.grab(), out.filePath(QStringLiteral("main-window.png")));
