@@ -10,10 +10,13 @@
 namespace marvend::testing_desktop {
 
 /// What this test process runs on: "wayland" or "x11", and why the display server is missing
-/// (empty when it runs).
+/// (empty when it runs); `tray` when a stand-in tray (a StatusNotifierWatcher on a private bus)
+/// runs from the start. Qt looks for a tray once per process, so a test with a tray and one
+/// without cannot share a process.
 struct Session {
     std::string kind;
     std::string failure;
+    bool tray = false;
 };
 
 inline Session& CurrentSession() {
@@ -21,8 +24,8 @@ inline Session& CurrentSession() {
     return session;
 }
 
-inline void SetSession(const std::string& kind, const std::string& failure) {
-    CurrentSession() = {kind, failure};
+inline void SetSession(const std::string& kind, const std::string& failure, bool tray) {
+    CurrentSession() = {kind, failure, tray};
 }
 
 inline bool OnWayland() {
@@ -45,11 +48,16 @@ bool WaitFor(Predicate done, int milliseconds = 5000) {
 
 }  // namespace marvend::testing_desktop
 
-/// Skips the test when the display server could not start, saying why.
-#define SKIP_WITHOUT_DISPLAY_SERVER()                                                        \
-    do {                                                                                     \
-        const auto& session = ::marvend::testing_desktop::CurrentSession();                  \
-        if (!session.failure.empty()) {                                                      \
-            GTEST_SKIP() << "no " << session.kind << " display server: " << session.failure; \
-        }                                                                                    \
+/// Skips the test, saying why, when the display server could not start, or when the session has
+/// a tray and the test wants none (`wantTray` false) or the other way round.
+#define SKIP_WITHOUT_DISPLAY_SERVER(wantTray)                                                    \
+    do {                                                                                         \
+        const auto& session = ::marvend::testing_desktop::CurrentSession();                      \
+        if (!session.failure.empty()) {                                                          \
+            GTEST_SKIP() << "no " << session.kind << " display server: " << session.failure;     \
+        }                                                                                        \
+        if (session.tray != (wantTray)) {                                                        \
+            GTEST_SKIP() << ((wantTray) ? "needs the stand-in tray: run with --tray"             \
+                                        : "needs a desktop without a tray: run without --tray"); \
+        }                                                                                        \
     } while (false)

@@ -28,7 +28,7 @@ using testing_ui::MarvendUiTest;
 class DesktopWindowTest : public MarvendUiTest {
   protected:
     void SetUp() override {
-        SKIP_WITHOUT_DISPLAY_SERVER();
+        SKIP_WITHOUT_DISPLAY_SERVER(false);
         MarvendUiTest::SetUp();
     }
 
