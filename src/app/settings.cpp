@@ -14,6 +14,7 @@ namespace {
 constexpr std::string_view kSettings = "Settings";
 constexpr std::string_view kFont = "Font";
 constexpr std::string_view kOptions = "Options";
+constexpr std::string_view kHelp = "Help";
 constexpr std::string_view kNoFile = "(none)";
 constexpr std::string_view kYes = "YES";
 constexpr std::string_view kNo = "NO";
@@ -178,6 +179,31 @@ WriteStatus WriteWindowKeys(const SettingsPaths& paths, const WindowKeys& window
                                 {kOptions, "Y", std::to_string(window.y)},
                                 {kOptions, "Width", std::to_string(window.width)},
                                 {kOptions, "Height", std::to_string(window.height)}});
+}
+
+std::optional<WindowKeys> ReadHelpWindowKeys(const SettingsPaths& paths) {
+    const LoadedProfile loaded = LoadProfile(paths.appProfile);
+    for (const char* key : {"X", "Y", "Width", "Height"}) {
+        if (!loaded.profile.Find(kHelp, key)) {
+            return std::nullopt;
+        }
+    }
+    WindowKeys place;
+    place.x = ReadSigned16(loaded.profile, kHelp, "X", 0);
+    place.y = ReadSigned16(loaded.profile, kHelp, "Y", 0);
+    place.width = ReadSigned16(loaded.profile, kHelp, "Width", 0);
+    place.height = ReadSigned16(loaded.profile, kHelp, "Height", 0);
+    if (place.width <= 0 || place.height <= 0) {
+        return std::nullopt;
+    }
+    return place;
+}
+
+WriteStatus WriteHelpWindowKeys(const SettingsPaths& paths, const WindowKeys& place) {
+    return WriteProfileEntries(paths.appProfile, {{kHelp, "X", std::to_string(place.x)},
+                                                  {kHelp, "Y", std::to_string(place.y)},
+                                                  {kHelp, "Width", std::to_string(place.width)},
+                                                  {kHelp, "Height", std::to_string(place.height)}});
 }
 
 std::int16_t Use24HourFrom(std::optional<bool> localeSays24Hour, std::int16_t defaultValue) {

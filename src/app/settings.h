@@ -111,6 +111,12 @@ WriteStatus WriteFileKeys(const SettingsPaths& paths, const std::string& private
 /// X, Y, Width, Height in [Options] of the application profile.
 WriteStatus WriteWindowKeys(const SettingsPaths& paths, const WindowKeys& window);
 
+/// Where the help window was when it was last closed: [Help] X, Y, Width and Height in the
+/// application profile. None before the first close, or when a key is missing or a size is not
+/// positive (the window then takes its first place again).
+std::optional<WindowKeys> ReadHelpWindowKeys(const SettingsPaths& paths);
+WriteStatus WriteHelpWindowKeys(const SettingsPaths& paths, const WindowKeys& place);
+
 /// The 12/24-hour preference. `localeSays24Hour` is what the locale tells (none when it tells
 /// nothing); without an answer, creation starts on the 12-hour clock and a re-read after a
 /// time-format change notice gives the 24-hour clock.

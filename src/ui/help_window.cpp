@@ -38,8 +38,10 @@ QToolButton* NavigationButton(QWidget* window, QLayout* row, const QString& text
 }  // namespace
 
 // No parent: a window belonging to the main window would be blocked by any dialog open on it.
-HelpWindow::HelpWindow(QString indexFile)
-    : QWidget(nullptr, Qt::Window), indexFile_(std::move(indexFile)) {
+HelpWindow::HelpWindow(QString indexFile, std::optional<SettingsPaths> placeKeys)
+    : QWidget(nullptr, Qt::Window),
+      indexFile_(std::move(indexFile)),
+      placeKeys_(std::move(placeKeys)) {
     setWindowTitle(kTitle);
     setObjectName(QStringLiteral("HelpWindow"));
 
@@ -77,9 +79,46 @@ HelpWindow::HelpWindow(QString indexFile)
     connect(browser_, &QTextBrowser::sourceChanged, this, &HelpWindow::FollowTitle);
 }
 
-// At first about 90 characters wide and 36 lines high, in the middle of the screen and never
-// beyond its edges; after that the window keeps the size and place the user gave it.
+HelpWindow::~HelpWindow() {
+    // The program ends with the help open: it opens here again next time.
+    if (isVisible()) {
+        RememberPlace();
+    }
+}
+
+void HelpWindow::closeEvent(QCloseEvent* event) {
+    RememberPlace();
+    QWidget::closeEvent(event);
+}
+
+// Kept only for convenience: a profile that cannot be written costs the next start its place,
+// nothing else, so a failure is not reported.
+void HelpWindow::RememberPlace() {
+    if (!placeKeys_ || !placed_) {
+        return;
+    }
+    WindowKeys place;
+    place.x = static_cast<std::int16_t>(x());
+    place.y = static_cast<std::int16_t>(y());
+    place.width = static_cast<std::int16_t>(width());
+    place.height = static_cast<std::int16_t>(height());
+    WriteHelpWindowKeys(*placeKeys_, place);
+}
+
+// Where the window was last closed, if the top of it is still on a screen; else about 90
+// characters wide and 36 lines high in the middle of the screen, never beyond its edges. After
+// that the window keeps the size and place the user gave it.
 void HelpWindow::PlaceFirstTime() {
+    placed_ = true;
+    if (const std::optional<WindowKeys> kept =
+            placeKeys_ ? ReadHelpWindowKeys(*placeKeys_) : std::nullopt) {
+        const QPoint titleBar(kept->x + kept->width / 2, kept->y + 8);
+        if (QGuiApplication::screenAt(titleBar) != nullptr) {
+            resize(kept->width, kept->height);
+            move(kept->x, kept->y);
+            return;
+        }
+    }
     const QFontMetrics metrics(browser_->font());
     QSize wanted(metrics.averageCharWidth() * 96, metrics.lineSpacing() * 36);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -90,7 +129,6 @@ void HelpWindow::PlaceFirstTime() {
     } else {
         resize(wanted);
     }
-    placed_ = true;
 }
 
 void HelpWindow::ShowIndex() {

@@ -43,6 +43,7 @@ MarvendApp::MarvendApp(MarvendAppOptions options)
     const std::string applicationName =
         QFileInfo(QString::fromStdString(options_.programPath)).completeBaseName().toStdString();
     host_ = std::make_unique<QtUiHost>(*window_, options_.helpIndex, applicationName);
+    host_->SetSettingsPaths(settingsPaths_);
     core_ = std::make_unique<MainWindowCore>(state_, *host_, clock, settingsPaths_);
 
     Launcher* launcher = options_.launcher;

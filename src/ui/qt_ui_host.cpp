@@ -217,7 +217,7 @@ void QtUiHost::ShowAbout() {
 void QtUiHost::OpenHelpIndex() {
     // One window for every request, made when help is first asked for.
     if (!help_) {
-        help_ = std::make_unique<HelpWindow>(helpIndex_);
+        help_ = std::make_unique<HelpWindow>(helpIndex_, settingsPaths_);
     }
     help_->ShowIndex();
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 
+#include "app/settings.h"
 #include "app/ui_host.h"
 #include "ui/event_dialog.h"
 
@@ -26,6 +27,8 @@ class QtUiHost final : public UiHost {
 
     /// What the Edit dialog's Test and Browse use.
     void SetEditDialogServices(Launcher* launcher, ExecutionHost* execution);
+    /// The profile that keeps the help window's place between runs.
+    void SetSettingsPaths(const SettingsPaths& paths) { settingsPaths_ = paths; }
     /// Where notifications go; none: nowhere.
     void SetNotifier(DesktopNotifier* notifier) { notifier_ = notifier; }
     /// What sounds the beep where the display server has no bell; none: silence there.
@@ -77,6 +80,7 @@ class QtUiHost final : public UiHost {
     std::string applicationName_;
     EventDialogServices editServices_;
     DesktopNotifier* notifier_ = nullptr;
+    std::optional<SettingsPaths> settingsPaths_;
     std::unique_ptr<HelpWindow> help_;
     SoundEvents* sounds_ = nullptr;
     bool ended_ = false;

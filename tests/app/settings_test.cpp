@@ -186,6 +186,31 @@ TEST(Settings, WritersStoreTheirKeysAndReadBack) {
     EXPECT_EQ(s.window.width, 800);
 }
 
+TEST(Settings, HelpWindowPlaceIsKeptBesideTheWindowsAndNeedsEveryKey) {
+    TempDir dir;
+    const SettingsPaths paths = SettingsPathsIn(dir.path(), "/opt/other");
+    EXPECT_FALSE(ReadHelpWindowKeys(paths));
+    ASSERT_TRUE(WriteWindowKeys(paths, {-4, 20, 800, 500}).ok);
+    ASSERT_TRUE(WriteHelpWindowKeys(paths, {300, -2, 640, 480}).ok);
+    EXPECT_EQ(TempDir::ReadFile(paths.appProfile),
+              "[Options]\nX=-4\nY=20\nWidth=800\nHeight=500\n\n[Help]\nX=300\nY=-2\n"
+              "Width=640\nHeight=480\n");
+    const std::optional<WindowKeys> kept = ReadHelpWindowKeys(paths);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->x, 300);
+    EXPECT_EQ(kept->y, -2);
+    EXPECT_EQ(kept->width, 640);
+    EXPECT_EQ(kept->height, 480);
+    EXPECT_EQ(ReadSettings(paths).window.width, 800);
+
+    for (const char* damaged :
+         {"[Help]\nX=1\nY=2\nWidth=300\n", "[Help]\nX=1\nY=2\nWidth=0\nHeight=200\n",
+          "[Help]\nX=1\nY=2\nWidth=300\nHeight=-5\n"}) {
+        std::ofstream(paths.appProfile) << damaged;
+        EXPECT_FALSE(ReadHelpWindowKeys(paths)) << damaged;
+    }
+}
+
 TEST(Settings, ToggleTreatsAnyValueButOneAsOff) {
     TempDir dir;
     const SettingsPaths paths = SettingsPathsIn(dir.path(), "marvend");

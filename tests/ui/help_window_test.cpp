@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -124,6 +126,35 @@ TEST_F(HelpWindowTest, EveryF1ReusesTheOneWindowWhereTheUserLeftIt) {
     EXPECT_EQ(Page(), "index.html");
     QTest::keyClick(first->browser(), Qt::Key_Left, Qt::AltModifier);
     EXPECT_EQ(Page(), "items.html");
+}
+
+TEST_F(HelpWindowTest, ItOpensWhereItWasClosedAtTheNextStart) {
+    Start();
+    QTest::keyClick(&window(), Qt::Key_F1);
+    ASSERT_NE(Help(), nullptr);
+    Help()->move(40, 50);
+    Help()->resize(500, 400);
+    Help()->close();
+
+    // The next start, on the same settings.
+    app_->state().privateModified = false;
+    app_.reset();
+    SetUp();
+    Start();
+    QTest::keyClick(&window(), Qt::Key_F1);
+    ASSERT_NE(Help(), nullptr);
+    EXPECT_EQ(Help()->pos(), QPoint(40, 50));
+    EXPECT_EQ(Help()->size(), QSize(500, 400));
+
+    // A place no screen shows any more (a monitor gone) is not used.
+    Help()->move(-3000, 50);
+    Help()->close();
+    app_.reset();
+    SetUp();
+    Start();
+    QTest::keyClick(&window(), Qt::Key_F1);
+    ASSERT_NE(Help(), nullptr);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(Help()->geometry()));
 }
 
 // Each shipped page shows with its style sheet (the help window reads a <link> only with its
