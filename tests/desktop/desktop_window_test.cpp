@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The main window on a real display server, X11 and Wayland: what stands in for the icon clock,
-// the options the desktop does not allow, a second start and the beep.
+// with and without a tray, the options the desktop does not allow, a second start and the beep.
 
 #include <gtest/gtest.h>
 
 #include <QMenu>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <fstream>
 
 #include "app/commands.h"
 #include "desktop/desktop_session.h"
+#include "desktop/tray_standin.h"
 #include "platform/single_instance.h"
 #include "ui/icon_clock_window.h"
 #include "ui/qt_ui_host.h"
@@ -129,6 +131,16 @@ TEST_F(DesktopWindowTest, ASecondStartBringsTheMinimisedWindowForwardWithItsActi
     QSignalSpy asked(&instance, &SingleInstance::showRequested);
     QObject::connect(&instance, &SingleInstance::showRequested, &window(),
                      &MainWindow::ShowForSecondStart);
+    // A message window the user has not closed yet stays open through it all.
+    app_->host().ShowMessageWindow("Stand up");
+    QWidget* message = nullptr;
+    for (QWidget* shown : QApplication::topLevelWidgets()) {
+        if (shown->isVisible() && shown->windowTitle() == QStringLiteral("Marvend Message")) {
+            message = shown;
+        }
+    }
+    ASSERT_NE(message, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(message));
     Minimise();
 
     QProcess second;
@@ -145,6 +157,8 @@ TEST_F(DesktopWindowTest, ASecondStartBringsTheMinimisedWindowForwardWithItsActi
     EXPECT_FALSE(window().isMinimized());
     EXPECT_TRUE(window().isVisible());
     EXPECT_FALSE(window().iconClock()->isVisible());
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(message));
     if (OnWayland()) {
         // Shown anew. Headless Weston 10 has no seat and no xdg-activation, so nothing there
         // can be the active window.
@@ -166,6 +180,51 @@ TEST_F(DesktopWindowTest, TheBeepIsTheXBellOnX11AndTheDesktopsBellSoundOnWayland
     } else {
         EXPECT_TRUE(sounds_.played.empty());
     }
+}
+
+// With a tray (a stand-in StatusNotifierWatcher, as KDE Plasma and GNOME's AppIndicator
+// extension offer): on Wayland the tray icon is the clock, on X11 the clock window stays beside it.
+class DesktopTrayTest : public testing_ui::MarvendUiTest {
+  protected:
+    void SetUp() override {
+        SKIP_WITHOUT_DISPLAY_SERVER(true);
+        MarvendUiTest::SetUp();
+    }
+};
+
+TEST_F(DesktopTrayTest, MinimisedWithATrayTheTrayIconIsTheClockOnWayland) {
+    std::ofstream(HomeFile("MARVEND.INI")) << "[Options]\nLoadOnStartup=NO\n";
+    Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    QSystemTrayIcon* tray = window().trayIcon();
+    ASSERT_NE(tray, nullptr);
+    EXPECT_TRUE(tray->isVisible());
+    EXPECT_TRUE(WaitFor([] {
+        return CurrentTrayStandin()
+                   ->calls()
+                   .filter(QStringLiteral("RegisterStatusNotifierItem"))
+                   .size() == 1;
+    })) << CurrentTrayStandin()->calls().join(QLatin1Char('\n')).toStdString();
+    // With a tray the title follows the usual caption rules on both display servers.
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Marvend"));
+
+    window().showMinimized();
+    ASSERT_TRUE(WaitFor([this] { return window().minimisedState(); }));
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Marvend - 03/05"));
+    EXPECT_EQ(tray->toolTip(), QStringLiteral("Marvend - 03/05"));
+    EXPECT_TRUE(tray->isVisible());
+    if (OnWayland()) {
+        EXPECT_FALSE(window().iconClock()->isVisible());
+    } else {
+        EXPECT_TRUE(WaitFor([this] { return window().iconClock()->isVisible(); }));
+    }
+
+    // A click on the tray icon brings the window back.
+    emit tray->activated(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(WaitFor([this] { return !window().minimisedState(); }));
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_FALSE(window().isMinimized());
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Marvend"));
 }
 
 }  // namespace
