@@ -146,6 +146,11 @@ bool MainWindowCore::RunCommand(CommandId command) {
             break;
         case CommandId::DisplayDate:
             ToggleOption(OptionKey::DisplayDate, state_.displayDate);
+            // A title that carries the clock shows the change at once; the caption of a
+            // minimised window follows at the next minimise.
+            if (state_.clockInTitle) {
+                tick_.UpdateTitle();
+            }
             break;
         case CommandId::PrintLog:
             ToggleOption(OptionKey::PrintLog, state_.printLog);

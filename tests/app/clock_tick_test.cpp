@@ -188,6 +188,8 @@ TEST_F(ClockTickTest, ATitleThatCarriesTheClockFollowsEveryMinute) {
     rig.host.locale24Hour = true;
     rig.core.OnSettingsChange(std::nullopt);
     EXPECT_EQ(rig.host.title, "Marvend - 07/04 21:05");
+    rig.core.RunCommand(CommandId::DisplayDate);
+    EXPECT_EQ(rig.host.title, "Marvend - 21:05");
 }
 
 TEST_F(ClockTickTest, SameHourAndMinuteDoesNothingEvenOnAnotherDay) {
