@@ -19,9 +19,12 @@ namespace {
 
 const QString kTitle = QStringLiteral("Marvend Help");
 
+// The desktop theme's icon where there is one, else the style's.
 QToolButton* NavigationButton(QWidget* window, QLayout* row, const QString& text,
-                              QStyle::StandardPixmap icon, const QKeySequence& key) {
-    auto* action = new QAction(window->style()->standardIcon(icon), text, window);
+                              const QString& themeIcon, QStyle::StandardPixmap icon,
+                              const QKeySequence& key) {
+    auto* action =
+        new QAction(QIcon::fromTheme(themeIcon, window->style()->standardIcon(icon)), text, window);
     action->setShortcut(key);
     action->setShortcutContext(Qt::WindowShortcut);
     action->setToolTip(QStringLiteral("%1 (%2)").arg(QString(text).remove(QLatin1Char('&')),
@@ -59,12 +62,12 @@ HelpWindow::HelpWindow(QString indexFile, std::optional<SettingsPaths> placeKeys
     browser_->setOpenExternalLinks(true);
     layout->addWidget(browser_);
 
-    back_ = NavigationButton(this, row, QStringLiteral("&Back"), QStyle::SP_ArrowBack,
-                             QKeySequence(QKeySequence::Back));
-    forward_ = NavigationButton(this, row, QStringLiteral("&Forward"), QStyle::SP_ArrowForward,
-                                QKeySequence(QKeySequence::Forward));
-    home_ = NavigationButton(this, row, QStringLiteral("&Home"), QStyle::SP_DirHomeIcon,
-                             QKeySequence(Qt::ALT | Qt::Key_Home));
+    back_ = NavigationButton(this, row, QStringLiteral("&Back"), QStringLiteral("go-previous"),
+                             QStyle::SP_ArrowBack, QKeySequence(QKeySequence::Back));
+    forward_ = NavigationButton(this, row, QStringLiteral("&Forward"), QStringLiteral("go-next"),
+                                QStyle::SP_ArrowForward, QKeySequence(QKeySequence::Forward));
+    home_ = NavigationButton(this, row, QStringLiteral("&Home"), QStringLiteral("go-home"),
+                             QStyle::SP_DirHomeIcon, QKeySequence(Qt::ALT | Qt::Key_Home));
     row->addStretch();
     back_->setEnabled(false);
     forward_->setEnabled(false);
