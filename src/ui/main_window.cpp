@@ -111,6 +111,7 @@ void MainWindow::BuildMenus() {
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { RefreshMenu(menu); });
         // A disabled item gets no hover from the menu, but its prompt may say why it is disabled.
         menu->installEventFilter(this);
+        menu->setToolTipsVisible(true);
         connect(menu, &QMenu::aboutToHide, this,
                 [this] { area_->statusPanes()->SetPrompt(QString()); });
     }
@@ -181,6 +182,7 @@ void MainWindow::BuildTray() {
     }
     tray_ = new QSystemTrayIcon(ClockIcon(), this);
     auto* trayMenu = new QMenu(this);
+    trayMenu->setToolTipsVisible(true);
     QAction* restore = trayMenu->addAction(QStringLiteral("&Restore"));
     connect(restore, &QAction::triggered, this, &MainWindow::ShowNormalFromOutside);
     QAction* onTop = trayMenu->addAction(FromStoredText(kAlwaysOnTopText));
@@ -222,12 +224,15 @@ void MainWindow::RefreshMenu(QMenu* menu) {
         if (item->isSeparator() || item->menu() != nullptr) {
             continue;
         }
-        const CommandState status =
-            CommandStateOf(state_, static_cast<CommandId>(item->data().toInt()));
+        const auto command = static_cast<CommandId>(item->data().toInt());
+        const CommandState status = CommandStateOf(state_, command);
         item->setEnabled(status.enabled);
         if (status.checked) {
             item->setChecked(*status.checked);
         }
+        // Why an item cannot act here is longer than the status bar may show: a tooltip too.
+        const std::string_view why = CommandPromptIn(state_, command);
+        item->setToolTip(why != CommandPrompt(command) ? FromStoredText(why) : QString());
     }
 }
 

@@ -111,6 +111,12 @@ TEST_F(DesktopWindowTest, AlwaysOnTopAndHideIconAreDisabledOnWaylandAndTheirProm
                                    : QStringLiteral("Ready");
         EXPECT_TRUE(WaitFor([&] { return panes->PaneText(StatusPanes::kPromptPane) == prompt; }))
             << panes->PaneText(StatusPanes::kPromptPane).toStdString();
+        // The status bar may cut the reason short; the item's tooltip shows all of it.
+        if (OnWayland()) {
+            EXPECT_EQ(item->toolTip(), prompt);
+        } else {
+            EXPECT_FALSE(item->toolTip().contains(QStringLiteral("Wayland")));
+        }
     }
     settings->hide();
     // Given anyway, the command changes nothing where it cannot act.
