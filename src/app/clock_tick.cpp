@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "app/settings.h"
 #include "app/window_title.h"
@@ -11,8 +12,7 @@
 
 namespace marvend {
 
-int NextWakeMilliseconds(std::int64_t nowMilliseconds, int periodSeconds) {
-    const int period = std::clamp(periodSeconds, 1, 60) * 1000;
+std::int64_t NextMinuteStartMilliseconds(std::int64_t nowMilliseconds) {
     // Floor division, so a moment just before 1970 still lands in the right second.
     std::int64_t seconds = nowMilliseconds / 1000;
     std::int64_t fraction = nowMilliseconds % 1000;
@@ -20,16 +20,27 @@ int NextWakeMilliseconds(std::int64_t nowMilliseconds, int periodSeconds) {
         fraction += 1000;
         --seconds;
     }
-    if (seconds < 0 || seconds > INT32_MAX) {
-        return period;
-    }
-    const auto local = ToLocal(static_cast<CalendarTime>(seconds));
+    const auto local = seconds >= 0 && seconds <= INT32_MAX
+                           ? ToLocal(static_cast<CalendarTime>(seconds))
+                           : std::nullopt;
     if (!local) {
-        return period;
+        std::int64_t intoMinute = nowMilliseconds % 60'000;
+        if (intoMinute < 0) {
+            intoMinute += 60'000;
+        }
+        return nowMilliseconds - intoMinute + 60'000;
     }
-    const std::int64_t intoMinute = local->second * 1000 + fraction;
-    const std::int64_t toNextMinute = 60'000 - intoMinute + kMinuteWakeMarginMilliseconds;
-    return static_cast<int>(std::min<std::int64_t>(period, toNextMinute));
+    // A zone's offset may hold seconds (old local mean times), so the local breakdown says where
+    // the minute began. A leap second (second 60) ends at the next minute's start.
+    const std::int64_t intoMinute = std::min(local->second, 59) * 1000 + fraction;
+    return nowMilliseconds - intoMinute + 60'000;
+}
+
+int NextWakeMilliseconds(std::int64_t nowMilliseconds, int periodSeconds) {
+    const std::int64_t period = std::clamp(periodSeconds, 1, 60) * 1000;
+    const std::int64_t toNextMinute = NextMinuteStartMilliseconds(nowMilliseconds) -
+                                      nowMilliseconds + kMinuteWakeMarginMilliseconds;
+    return static_cast<int>(std::min(period, toNextMinute));
 }
 
 ClockTick::ClockTick(MainWindowState& state, UiHost& host, const Clock& clock)

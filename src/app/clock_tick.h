@@ -15,13 +15,19 @@
 
 namespace marvend {
 
-/// How late after a minute begins the timer is asked to wake, so that the clock it reads already
-/// shows the new minute.
+/// When the next local minute begins after `nowMilliseconds`, both counted in milliseconds from
+/// 1970-01-01 00:00:00 UTC: the deadline the clock's wake-up is armed for. A moment exactly at a
+/// minute's start gets the following minute. Outside the calendar's range, the next whole UTC
+/// minute.
+std::int64_t NextMinuteStartMilliseconds(std::int64_t nowMilliseconds);
+
+/// How late after a minute begins a relative timer is asked to wake, so that the clock it reads
+/// already shows the new minute even when the timer's clock and the wall clock drift apart.
 inline constexpr int kMinuteWakeMarginMilliseconds = 20;
 
-/// How long the timer waits before the next tick: the timer's period, or less when the next local
-/// minute begins sooner, so that no minute passes unseen whatever the period. `nowMilliseconds`
-/// counts from 1970-01-01 00:00:00 UTC.
+/// How long a relative timer waits before the next tick: the timer's period, or less when the
+/// next local minute begins sooner, so that no minute passes unseen whatever the period.
+/// `nowMilliseconds` counts from 1970-01-01 00:00:00 UTC.
 int NextWakeMilliseconds(std::int64_t nowMilliseconds, int periodSeconds);
 
 /// The clock tick that drives the scheduler: once per new local minute it renews the title on a

@@ -86,7 +86,7 @@ class MainWindowCore final : public ExecutionHost {
     void OnTimeZoneChanged();
     /// The time-format notice (none = no section named).
     void OnSettingsChange(std::optional<std::string_view> section);
-    /// Milliseconds until the timer should wake next (see NextWakeMilliseconds).
+    /// Milliseconds until a relative timer should wake next (see NextWakeMilliseconds).
     int NextWakeMilliseconds(std::int64_t nowMilliseconds) const;
     int timerPeriodSeconds() const { return timerPeriodSeconds_; }
     ClockTick& tick() { return tick_; }

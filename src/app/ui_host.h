@@ -174,9 +174,10 @@ class UiHost {
     // The clock.
 
     /// Starts the clock timer with this period (1 to 60 seconds); false when it cannot be started.
-    /// The timer calls OnClockTick; it wakes at the earlier of the period and the start of the next
-    /// local minute (NextWakeMilliseconds) and is re-armed before the tick runs, since a tick may
-    /// sit in a question for minutes.
+    /// The timer calls OnClockTick at the start of each local minute (NextMinuteStartMilliseconds)
+    /// and when the system clock is set; a timer that can only count relative time wakes at the
+    /// earlier of the period and the next minute (NextWakeMilliseconds). It is re-armed before the
+    /// tick runs, since a tick may sit in a question for minutes.
     virtual bool StartClockTimer(int periodSeconds) = 0;
     virtual void StopClockTimer() = 0;
     /// Whether the desktop's time format is the 24-hour clock; none when it does not say.

@@ -53,8 +53,11 @@ std::time_t EarliestMomentOfWallClock(std::time_t moment, const std::tm& local) 
 }  // namespace
 
 CalendarTime Now() {
-    const std::time_t now = std::time(nullptr);
-    return InCalendarRange(now) ? static_cast<CalendarTime>(now) : kInvalidTime;
+    // Not time(): it reads a coarse clock that may still show the old second for a few
+    // milliseconds after the minute's wake-up, which is armed for the minute's very start.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return InCalendarRange(now.tv_sec) ? static_cast<CalendarTime>(now.tv_sec) : kInvalidTime;
 }
 
 CalendarTime FromLocal(int year, int month, int day, int hour, int minute, int second) {

@@ -5,14 +5,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QWindowStateChangeEvent>
+#include <cstdlib>
 
 #include "app/commands.h"
 #include "app/group_display.h"
@@ -30,12 +31,6 @@
 
 namespace marvend {
 
-namespace {
-
-/// How often a desktop without a tray is looked at again.
-constexpr int kTrayWatchMilliseconds = 10000;
-
-}  // namespace
 MainWindow::MainWindow(MainWindowState& state, DesktopPlatform platform, QWidget* parent)
     : QMainWindow(parent), state_(state), platform_(platform) {
     state_.desktopPlacesWindows = platform_.wayland;
@@ -76,11 +71,7 @@ MainWindow::MainWindow(MainWindowState& state, DesktopPlatform platform, QWidget
     connect(area_, &ScheduleArea::selectionChanged, this, &MainWindow::RefreshStates);
     connect(iconClock_, &IconClockWindow::restoreRequested, this,
             &MainWindow::ShowNormalFromOutside);
-    clockTimer_.setSingleShot(true);
-    // A coarse timer may fire up to 5% late, which at the minute's wake-up is seconds: items must
-    // fire right after their minute begins.
-    clockTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&clockTimer_, &QTimer::timeout, this, &MainWindow::OnClockTimer);
+    connect(&clockTimer_, &MinuteTimer::tick, this, &MainWindow::OnClockTimer);
 }
 
 MainWindow::~MainWindow() {
@@ -163,17 +154,12 @@ void MainWindow::BuildTray() {
     if (tray_ != nullptr) {
         return;
     }
+    // Without a tray the clock tick looks again each minute (OnClockTimer).
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         // On Wayland nothing else can show the time: the taskbar entry's title carries it.
         state_.clockInTitle = platform_.wayland;
-        if (!trayWatch_.isActive()) {
-            connect(&trayWatch_, &QTimer::timeout, this, &MainWindow::BuildTray,
-                    Qt::UniqueConnection);
-            trayWatch_.start(kTrayWatchMilliseconds);
-        }
         return;
     }
-    trayWatch_.stop();
     if (state_.clockInTitle) {
         state_.clockInTitle = false;
         if (core_ != nullptr) {
@@ -291,28 +277,30 @@ void MainWindow::RedrawIconClock() {
 }
 
 bool MainWindow::StartClockTimer(int periodSeconds) {
-    timerPeriodSeconds_ = periodSeconds;
-    if (core_ == nullptr) {
-        clockTimer_.start(periodSeconds * 1000);
-    } else {
-        clockTimer_.start(core_->NextWakeMilliseconds(QDateTime::currentMSecsSinceEpoch()));
-    }
+    clockTimer_.Start(MinuteTimer::ModeFor([](const char* name) { return std::getenv(name); }),
+                      periodSeconds);
     return true;
 }
 
 void MainWindow::StopClockTimer() {
-    clockTimer_.stop();
+    clockTimer_.Stop();
 }
 
 void MainWindow::OnClockTimer() {
     if (core_ == nullptr) {
         return;
     }
-    // Re-armed first: the tick may sit in a question for minutes while ticks go on.
-    clockTimer_.start(core_->NextWakeMilliseconds(QDateTime::currentMSecsSinceEpoch()));
+    // The timer has re-armed itself already: the tick may sit in a question for minutes while
+    // ticks go on.
     core_->OnClockTick();
-    if (!core_->destroyed()) {
-        RefreshStates();
+    if (core_->destroyed()) {
+        return;
+    }
+    RefreshStates();
+    // A tray switched on later (a shell extension, a panel applet) takes the icon without a
+    // restart; looked for here, after the minute's work, rather than by a timer of its own.
+    if (tray_ == nullptr) {
+        BuildTray();
     }
 }
 

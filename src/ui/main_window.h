@@ -4,11 +4,11 @@
 #include <QFont>
 #include <QMainWindow>
 #include <QString>
-#include <QTimer>
 #include <map>
 
 #include "app/command_ids.h"
 #include "app/main_window_state.h"
+#include "platform/minute_timer.h"
 #include "ui/desktop_platform.h"
 
 class QAction;
@@ -63,7 +63,8 @@ class MainWindow final : public QMainWindow {
     /// Runs a command if its rule enables it, then shows the state again.
     void RunCommand(CommandId command);
 
-    /// The one clock timer: wakes at the earlier of the period and the next minute.
+    /// The one clock timer: wakes at each minute's start and when the clock is set (relative to
+    /// the period and the next minute where the clock is faked; see MinuteTimer).
     bool StartClockTimer(int periodSeconds);
     void StopClockTimer();
     bool clockTimerActive() const { return clockTimer_.isActive(); }
@@ -101,11 +102,7 @@ class MainWindow final : public QMainWindow {
     IconClockWindow* iconClock_;
     QSystemTrayIcon* tray_ = nullptr;
     std::map<CommandId, QAction*> actions_;
-    QTimer clockTimer_;
-    /// Looks again for a tray while the desktop has none: one may be switched on later (a shell
-    /// extension, a panel applet) and then takes the icon without a restart.
-    QTimer trayWatch_;
-    int timerPeriodSeconds_ = 5;
+    MinuteTimer clockTimer_;
     // What the window icon and the tray icon show now.
     QFont shownClockFont_;
     QString shownClockText_;

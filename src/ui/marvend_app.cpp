@@ -14,7 +14,6 @@
 #include "engine/log_file.h"
 #include "files/schedule_file_commands.h"
 #include "platform/child_reaper.h"
-#include "platform/clock_change_notifier.h"
 #include "platform/config_dir.h"
 #include "platform/desktop_notifier.h"
 #include "platform/launcher_posix.h"
@@ -200,11 +199,6 @@ int RunMarvend(int argc, char** argv) {
             ReportFilesWhenProbed(marvend.state().privateFile, marvend.state().groupFile);
         },
         Qt::QueuedConnection);
-    ClockChangeNotifier clockChanges;
-    QObject::connect(&clockChanges, &ClockChangeNotifier::clockChanged, &window, [&marvend] {
-        marvend.core().OnTimeChanged();
-        marvend.window().RefreshStates();
-    });
     // A wake from sleep makes up the missed minutes at once, not at the timer's late wake-up.
     SleepWatcher sleep;
     QObject::connect(&sleep, &SleepWatcher::woke, &window, [&marvend] {

@@ -54,6 +54,37 @@ TEST_F(ClockTickTest, OnePassPerMinuteAndNoneForTheStartMinute) {
     EXPECT_EQ(rig.executor.firings[0].now, FromLocal(1993, 7, 4, 10, 1, 0));
 }
 
+TEST(NextMinuteStart, TheDeadlineIsTheNextLocalMinutesStart) {
+    const std::int64_t ten = std::int64_t{FromLocal(1993, 7, 4, 10, 0, 0)} * 1000;
+    const std::int64_t springForward = std::int64_t{FromLocal(1993, 4, 4, 1, 59, 30)} * 1000;
+    struct Case {
+        const char* zone;
+        std::int64_t nowMs;
+        std::int64_t expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"PST8PDT", ten - 1, ten, "a millisecond before the minute"},
+        {"PST8PDT", ten, ten + 60'000, "at the minute's start: the following one"},
+        {"PST8PDT", ten + 1, ten + 60'000, "a millisecond after"},
+        {"PST8PDT", ten + 59'999, ten + 60'000, "the last millisecond of the minute"},
+        // The clock set back an hour and a half: the deadline follows it back.
+        {"PST8PDT", ten - 5'400'000 + 10'500, ten - 5'400'000 + 60'000, "after a clock set back"},
+        {"PST8PDT", springForward, springForward + 30'000, "01:59:30 to 03:00 PDT"},
+        // A zone whose offset holds seconds: local minutes begin at :30 of the UTC minute.
+        {"LMT+0:44:30", ten + 29'000, ten + 30'000, "an offset with seconds"},
+        {"LMT+0:44:30", ten + 30'000, ten + 90'000, "an offset with seconds, at the start"},
+        {"PST8PDT", -30'500, 0, "before 1970: the next UTC minute"},
+    };
+    for (const Case& c : cases) {
+        setenv("TZ", c.zone, 1);
+        tzset();
+        EXPECT_EQ(NextMinuteStartMilliseconds(c.nowMs), c.expected) << c.what;
+    }
+    setenv("TZ", "PST8PDT", 1);
+    tzset();
+}
+
 TEST(NextWake, TheEarlierOfThePeriodAndTheNextMinute) {
     const std::int64_t minute = std::int64_t{FromLocal(1993, 7, 4, 10, 0, 0)} * 1000;
     struct Case {

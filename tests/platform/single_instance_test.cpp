@@ -13,8 +13,6 @@
 #include <future>
 #include <thread>
 
-#include "platform/clock_change_notifier.h"
-
 namespace marvend {
 namespace {
 
@@ -117,15 +115,6 @@ TEST_F(SingleInstanceTest, SocketPathDependsOnTheConfigurationDirectory) {
     EXPECT_NE(plain, homeA);
     EXPECT_NE(homeA, homeB);
     EXPECT_TRUE(plain.endsWith(QStringLiteral(".sock")));
-}
-
-TEST_F(SingleInstanceTest, ClockChangeNotifierArmsWithoutFiring) {
-    ClockChangeNotifier notifier;
-    EXPECT_TRUE(notifier.isActive());
-    bool fired = false;
-    QObject::connect(&notifier, &ClockChangeNotifier::clockChanged, [&fired] { fired = true; });
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_FALSE(fired);
 }
 
 }  // namespace
