@@ -2,11 +2,50 @@
 #include "ui/clock_icon.h"
 
 #include <QFontMetrics>
+#include <QIconEngine>
 #include <QPainter>
 
 #include "ui/dialog_look.h"
 
 namespace marvend {
+
+namespace {
+
+/// An icon of one picture that is handed out without QPixmapCache: a plain QIcon(pixmap) files
+/// each size asked for there, and the cache's clean-up timer would then wake the program half a
+/// minute after every minute's new clock picture.
+class OnePictureEngine final : public QIconEngine {
+  public:
+    explicit OnePictureEngine(QPixmap picture) : picture_(std::move(picture)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawPixmap(rect, picture_);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        const QSize shown = actualSize(size, mode, state);
+        if (shown == picture_.size()) {
+            return picture_;
+        }
+        QPixmap scaled(shown);
+        scaled.fill(Qt::transparent);
+        QPainter painter(&scaled);
+        paint(&painter, scaled.rect(), mode, state);
+        return scaled;
+    }
+    /// Never larger than the picture, as for a plain QIcon.
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return picture_.size().scaled(size, Qt::KeepAspectRatio).boundedTo(picture_.size());
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {picture_.size()}; }
+    QIconEngine* clone() const override { return new OnePictureEngine(picture_); }
+    QString key() const override { return QStringLiteral("marvend-one-picture"); }
+
+  private:
+    QPixmap picture_;
+};
+
+}  // namespace
 
 QPixmap ClockIconPixmap() {
     QPixmap pixmap(32, 32);
@@ -77,7 +116,7 @@ QIcon IconClockIcon(const QFont& font, const QString& text, int side) {
     QPainter painter(&pixmap);
     PaintIconClock(painter, pixmap.rect(), font, text);
     painter.end();
-    return QIcon(pixmap);
+    return QIcon(new OnePictureEngine(pixmap));
 }
 
 }  // namespace marvend
