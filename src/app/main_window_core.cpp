@@ -32,6 +32,7 @@ void MainWindowCore::OnClockTick() {
     if (destroyPending_ && !tick_.InPass()) {
         FinishDestroy();
     }
+    OpenHeldForwardedFiles();
 }
 
 void MainWindowCore::OnTimeZoneChanged() {
@@ -52,8 +53,24 @@ int MainWindowCore::NextWakeMilliseconds(std::int64_t nowMilliseconds) const {
 }
 
 void MainWindowCore::OpenForwardedFiles(const std::vector<std::string>& names) {
-    if (!destroyed_ && files_ != nullptr) {
-        files_->OpenForwardedFiles(names);
+    if (destroyed_ || files_ == nullptr) {
+        return;
+    }
+    // Handed over while a pass waits for the group file's share (that wait serves the event
+    // loop): opening may ask about unsaved changes, and no question is asked inside a pass, nor
+    // may a schedule change under it. The files are opened once the pass is over.
+    if (tick_.InPass()) {
+        heldForwardedFiles_.push_back(names);
+        return;
+    }
+    files_->OpenForwardedFiles(names);
+}
+
+void MainWindowCore::OpenHeldForwardedFiles() {
+    while (!heldForwardedFiles_.empty() && !tick_.InPass() && !destroyed_ && !destroyPending_) {
+        const std::vector<std::string> names = std::move(heldForwardedFiles_.front());
+        heldForwardedFiles_.erase(heldForwardedFiles_.begin());
+        OpenForwardedFiles(names);
     }
 }
 

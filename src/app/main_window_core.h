@@ -49,7 +49,8 @@ class MainWindowCore final : public ExecutionHost {
     /// the window's place. Fails only when the timer cannot be started.
     CreateStatus Create(const std::vector<std::string>& commandLine);
     /// A second start of the program handed over these schedule files: they are opened as the
-    /// command line would open them, after the questions about unsaved changes.
+    /// command line would open them, after the questions about unsaved changes. Handed over while
+    /// a pass is running (it waits for a share), they are opened when the pass is over.
     void OpenForwardedFiles(const std::vector<std::string>& names);
     /// Closing (close box, Exit): asks about unsaved private and then group changes; on Yes (or no
     /// question) writes the file and window keys, destroys the state and ends the program. False =
@@ -130,6 +131,8 @@ class MainWindowCore final : public ExecutionHost {
     void WriteClosingKeys();
     std::string KeepEverything();
     void FinishDestroy();
+    /// Opens the files handed over during a pass, once no pass is running.
+    void OpenHeldForwardedFiles();
     void RunFileCommand(CommandId command);
     void ToggleOption(OptionKey key, bool& field);
     void ChooseIconFont();
@@ -150,6 +153,8 @@ class MainWindowCore final : public ExecutionHost {
     /// The minute the last run handled, read at creation, until the start's making up used it.
     std::optional<CalendarTime> lastRunMinute_;
     bool startMadeUp_ = false;
+    /// Files handed over while a pass was running, in order.
+    std::vector<std::vector<std::string>> heldForwardedFiles_;
     int timerPeriodSeconds_ = 5;
     bool destroyPending_ = false;
     bool destroyed_ = false;

@@ -18,6 +18,7 @@ void MainWindowCore::MakeUpMissedAtStart() {
     if (destroyPending_ && !tick_.InPass()) {
         FinishDestroy();
     }
+    OpenHeldForwardedFiles();
 }
 
 void MainWindowCore::ReadStartAtLogin() {

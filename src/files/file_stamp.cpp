@@ -28,6 +28,15 @@ std::optional<GroupFileStamp> ExpectedStamp(const std::string& path, const std::
     return StampOfPath(path);
 }
 
+std::optional<GroupFileStamp> KeptVersionStamp(const std::optional<GroupFileStamp>& kept,
+                                               const std::optional<GroupFileStamp>& now) {
+    if (kept && now && now->modifiedSeconds == kept->modifiedSeconds &&
+        now->modifiedNanoseconds == kept->modifiedNanoseconds && now->size == kept->size) {
+        return now;
+    }
+    return kept;
+}
+
 CalendarTime CalendarTimeOf(const GroupFileStamp& stamp) {
     if (stamp.modifiedSeconds < 0 ||
         stamp.modifiedSeconds > std::numeric_limits<CalendarTime>::max()) {

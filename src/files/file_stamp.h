@@ -23,6 +23,13 @@ std::optional<GroupFileStamp> StampOfPath(const std::string& path);
 std::optional<GroupFileStamp> ExpectedStamp(const std::string& path, const std::string& openFile,
                                             const std::optional<GroupFileStamp>& remembered);
 
+/// The stamp a save of kept changes expects: `kept`, the version they were made on, unless the
+/// file found now (`now`) is that same version seen through a share mounted anew (its device and
+/// inode numbers are the mount's own): same modification time to the nanosecond and same size.
+/// Then the stamp found now, so that only another workstation's change makes the save ask.
+std::optional<GroupFileStamp> KeptVersionStamp(const std::optional<GroupFileStamp>& kept,
+                                               const std::optional<GroupFileStamp>& now);
+
 /// The whole-second modification time of a stamp as a calendar time; kInvalidTime when it lies
 /// outside the 32-bit range.
 CalendarTime CalendarTimeOf(const GroupFileStamp& stamp);

@@ -84,6 +84,11 @@ bool GroupFileCommands::CloseGroup() {
     if (state_.groupModified && !ConfirmDiscard(host_, DiscardQuestion::GroupClose)) {
         return false;
     }
+    EndGroupMode();
+    return true;
+}
+
+void GroupFileCommands::EndGroupMode() {
     state_.supervisor = false;
     if (state_.groupMode) {
         state_.groupList.ClearItems();
@@ -103,7 +108,6 @@ bool GroupFileCommands::CloseGroup() {
     state_.groupFileNewer = false;
     state_.groupFileAwaited.clear();
     host_.StateChanged();
-    return true;
 }
 
 void GroupFileCommands::SaveGroup() {
@@ -171,7 +175,8 @@ ScheduleReadStatus GroupFileCommands::ReadGroupFileInto(const std::string& path)
 }
 
 void GroupFileCommands::PutBack(MarvendEventList list, std::string password,
-                                const std::string& path) {
+                                const std::string& path,
+                                const std::optional<GroupFileStamp>& stamp) {
     state_.groupList = std::move(list);
     state_.groupPassword = std::move(password);
     if (state_.displayGroup) {
@@ -180,15 +185,23 @@ void GroupFileCommands::PutBack(MarvendEventList list, std::string password,
     ToggleGroupDisplay(state_, host_);
     state_.groupFile = path;
     state_.groupFileStamp.reset();
+    state_.groupFileUnprovenHash.reset();
     state_.groupFileTime = kInvalidTime;
+    std::optional<GroupFileStamp> now;
     if (!path.empty()) {
         // On the worker, like every call on the group file: its share may hang.
         FileCallResult<std::optional<GroupFileStamp>> call =
             worker_.Run<std::optional<GroupFileStamp>>(path, [path] { return StampOfPath(path); });
-        if (call.ok() && *call.value) {
-            RememberStamp(**call.value);
+        if (call.ok()) {
+            now = *call.value;
         }
     }
+    // The version the changes were made on, not the file as it is now: another workstation's
+    // save since the stop is found by the next save's comparison, and by the refresh.
+    if (const std::optional<GroupFileStamp> expected = KeptVersionStamp(stamp, now)) {
+        RememberStamp(*expected);
+    }
+    state_.groupFileNewer = false;
     state_.groupRefreshOutageReported = false;
     state_.groupMode = true;
     state_.groupModified = true;

@@ -72,8 +72,10 @@ class GroupFileCommands {
     /// changes (`groupModified`): it then only notes that the file is newer (`groupFileNewer`).
     /// A file that cannot be found, opened or read whole (caught half-written) keeps the list in
     /// memory, is said once per outage and read again at the next refresh minute; only a file
-    /// that is no longer a group file ends group mode, through CloseGroup, with its question
-    /// when there are unsaved changes.
+    /// that is no longer a group file ends group mode. Nothing here asks a question: the clock
+    /// waits for the refresh. Should the schedule change while a call on the file is awaited (the
+    /// wait serves the event loop), what the call found is let go and the next refresh minute
+    /// looks again.
     void RefreshGroupFile();
 
     /// The worker the group file's calls run on (the UI gives it its waiter; tests its limit).
@@ -83,9 +85,11 @@ class GroupFileCommands {
     void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
 
     /// Kept changes put back: `list` and `password` become the group schedule of `path` (empty:
-    /// none yet), shown and modified, in group mode. The refresh reads the file again only once
-    /// it changes.
-    void PutBack(MarvendEventList list, std::string password, const std::string& path);
+    /// none yet), shown and modified, in group mode, made on the version of the file with `stamp`
+    /// (none: no file was expected). A save asks before overwriting any other version, as it
+    /// would have before the stop; the refresh notes a newer file.
+    void PutBack(MarvendEventList list, std::string password, const std::string& path,
+                 const std::optional<GroupFileStamp>& stamp);
 
   private:
     class CommandScope;
@@ -98,6 +102,11 @@ class GroupFileCommands {
     ScheduleReadStatus ReadGroupFileInto(const std::string& path);
     /// Not in group mode: opens the remembered group file that is awaited, if any, quietly.
     void RetryAwaitedGroupFile();
+    /// Whether the group schedule is still the one a refresh of `path` found, with `modified`
+    /// unsaved changes or none, after waiting for a call on the file.
+    bool StillAsRefreshFound(const std::string& path, bool modified) const;
+    /// Leaves group mode without a question; the group schedule and its file are let go.
+    void EndGroupMode();
     /// Says `text` (with the system's `reason`) once, until the file is read well again.
     void ReportRefreshOutage(std::string_view text, std::string_view reason);
     void EndRefreshOutage();

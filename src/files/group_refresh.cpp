@@ -35,6 +35,9 @@ void GroupFileCommands::RefreshGroupFile() {
         // the share holds a newer one, and the next save asks whether to overwrite it.
         FileCallResult<std::optional<GroupFileStamp>> look =
             worker_.Run<std::optional<GroupFileStamp>>(path, [path] { return StampOfPath(path); });
+        if (!StillAsRefreshFound(path, true)) {
+            return;
+        }
         if (!look.ok() || !*look.value) {
             ReportRefreshOutage(kCannotOpenGroupFileForRefresh, {});
             return;
@@ -50,6 +53,9 @@ void GroupFileCommands::RefreshGroupFile() {
         path, [path, known = state_.groupFileStamp, unproven = state_.groupFileUnprovenHash] {
             return LookAtGroupFile(path, known, unproven);
         });
+    if (!StillAsRefreshFound(path, false)) {
+        return;
+    }
     if (!call.ok() || call.value->outcome == GroupFileLook::Outcome::Missing) {
         // The file or its share is gone: keep the items in memory and look again next time.
         ReportRefreshOutage(kCannotOpenGroupFileForRefresh, {});
@@ -68,9 +74,9 @@ void GroupFileCommands::RefreshGroupFile() {
         case ScheduleReadStatus::Ok:
             break;
         case ScheduleReadStatus::NotValid:
-            // No longer a group file: group mode ends (with no unsaved changes, CloseGroup asks
-            // nothing).
-            CloseGroup();
+            // No longer a group file: group mode ends. There are no unsaved changes to ask about
+            // (they are never replaced), and the clock waits for nobody.
+            EndGroupMode();
             ShowFileNotice(host_, kErrorRefreshingGroupFile);
             return;
         case ScheduleReadStatus::CannotOpen:
@@ -95,6 +101,11 @@ void GroupFileCommands::RefreshGroupFile() {
         host_.ListBoxChanged(ListBoxId::Group);
     }
     host_.StateChanged();
+}
+
+bool GroupFileCommands::StillAsRefreshFound(const std::string& path, bool modified) const {
+    return state_.groupMode && state_.groupFile == path && state_.groupModified == modified &&
+           !state_.supervisor && commandDepth_ == 0;
 }
 
 void GroupFileCommands::RetryAwaitedGroupFile() {

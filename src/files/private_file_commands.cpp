@@ -81,10 +81,13 @@ bool PrivateFileCommands::OpenPrivateFile(const std::string& path) {
     return true;
 }
 
-void PrivateFileCommands::PutBack(MarvendEventList list, const std::string& path) {
+void PrivateFileCommands::PutBack(MarvendEventList list, const std::string& path,
+                                  const std::optional<FileStamp>& stamp) {
     state_.privateList = std::move(list);
     ShowPrivateList();
     state_.privateFile = path;
+    state_.privateFileStamp =
+        KeptVersionStamp(stamp, path.empty() ? std::nullopt : StampOfPath(path));
     state_.privateModified = true;
     host_.StateChanged();
 }

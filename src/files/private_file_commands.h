@@ -50,8 +50,10 @@ class PrivateFileCommands {
     void OpenRememberedPrivateFile(std::string_view rememberedValue);
 
     /// Kept changes put back: `list` becomes the private schedule of `path` (empty: none),
-    /// shown and modified, as it was when the program was stopped.
-    void PutBack(MarvendEventList list, const std::string& path);
+    /// shown and modified, as it was when the program was stopped, made on the version of the
+    /// file with `stamp` (none: no file was expected); a save asks before overwriting another.
+    void PutBack(MarvendEventList list, const std::string& path,
+                 const std::optional<FileStamp>& stamp);
 
   private:
     void ShowPrivateList();

@@ -65,9 +65,11 @@ void ScheduleFileCommands::WriteFileKeys() {
 bool ScheduleFileCommands::KeepUnsavedChanges(std::string* problem) {
     const std::filesystem::path configDir = settings_.marvendIni.parent_path();
     bool kept = true;
-    const auto keep = [&](ScheduleKind kind, const std::string& path, const MarvendEventList& list,
+    const auto keep = [&](ScheduleKind kind, const std::string& path,
+                          const std::optional<FileStamp>& stamp, const MarvendEventList& list,
                           std::string_view password) {
-        const SaveResult saved = KeepSchedule(KeptCopyIn(configDir, kind), path, list, password);
+        const SaveResult saved =
+            KeepSchedule(KeptCopyIn(configDir, kind), path, stamp, list, password);
         if (!saved.ok()) {
             kept = false;
             if (problem != nullptr) {
@@ -76,10 +78,12 @@ bool ScheduleFileCommands::KeepUnsavedChanges(std::string* problem) {
         }
     };
     if (state_.privateModified) {
-        keep(ScheduleKind::PrivateKind, state_.privateFile, state_.privateList, {});
+        keep(ScheduleKind::PrivateKind, state_.privateFile, state_.privateFileStamp,
+             state_.privateList, {});
     }
     if (state_.groupModified && state_.groupMode) {
-        keep(ScheduleKind::GroupKind, state_.groupFile, state_.groupList, state_.groupPassword);
+        keep(ScheduleKind::GroupKind, state_.groupFile, state_.groupFileStamp, state_.groupList,
+             state_.groupPassword);
     }
     return kept;
 }
@@ -105,10 +109,11 @@ void ScheduleFileCommands::OfferKeptChanges() {
             continue;
         }
         if (kind == ScheduleKind::PrivateKind) {
-            privateFiles_.PutBack(std::move(kept->read.file.list), kept->originalPath);
+            privateFiles_.PutBack(std::move(kept->read.file.list), kept->originalPath, kept->stamp);
         } else {
             groupFiles_.PutBack(std::move(kept->read.file.list),
-                                std::move(kept->read.file.password), kept->originalPath);
+                                std::move(kept->read.file.password), kept->originalPath,
+                                kept->stamp);
         }
         DiscardKeptCopy(copy);
     }

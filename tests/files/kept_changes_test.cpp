@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "app/main_window_core.h"
 #include "files/file_flow_fixture.h"
 #include "support/fake_clock.h"
@@ -125,6 +128,83 @@ TEST_F(KeptChangesTest, NoDiscardsTheCopiesAndKeepsTheFilesAsSaved) {
         EXPECT_FALSE(std::filesystem::exists(KeptCopyIn(config.path(), kind).copyPath));
     }
 }
+
+std::string Question(const std::string& path) {
+    return "ask:Marvend|" + path +
+           " was changed by another workstation since you opened it. Overwrite it with your copy?";
+}
+
+// The restored changes were made on the files as they were before the stop: saving them asks
+// before overwriting a version another workstation saved since, and asks nothing otherwise, also
+// when the same version is found anew (a share mounted again: new device and inode numbers).
+enum class Since { Nothing, AnotherWorkstationSaved, SameVersionFoundAnew };
+
+class KeptVersionTest : public KeptChangesTest, public testing::WithParamInterface<Since> {};
+
+TEST_P(KeptVersionTest, SavingRestoredChangesAsksOnlyAboutAnotherWorkstationsLaterSave) {
+    const Since since = GetParam();
+    {
+        StopWithChanges();
+        if (since == Since::AnotherWorkstationSaved) {
+            Workstation other;
+            ASSERT_TRUE(other.privateFiles.OpenPrivateFile(privatePath));
+            AddPrivateItem(other.state, "other's private");
+            other.privateFiles.Save();
+            ASSERT_TRUE(other.groupFiles.OpenGroupFile(groupPath));
+            other.state.supervisor = true;
+            AddGroupItem(other.state, "other's group");
+            other.groupFiles.SaveGroup();
+            ASSERT_TRUE(Shown(other.host).empty()) << "the other workstation's copy was current";
+        } else if (since == Since::SameVersionFoundAnew) {
+            for (const std::string& path : {privatePath, groupPath}) {
+                struct stat before {};
+                ASSERT_EQ(::stat(path.c_str(), &before), 0);
+                const std::string moved = path + ".moved";
+                WriteBytes(moved, TempDir::ReadFile(path));
+                const timespec times[2] = {before.st_atim, before.st_mtim};
+                ASSERT_EQ(::utimensat(AT_FDCWD, moved.c_str(), times, 0), 0);
+                ASSERT_EQ(std::rename(moved.c_str(), path.c_str()), 0);
+            }
+        }
+        const std::string privateNow = TempDir::ReadFile(privatePath);
+        const std::string groupNow = TempDir::ReadFile(groupPath);
+
+        Start next(config.path(), {true, true});
+        next.host.events.clear();
+        next.host.yesNoCancelAnswers = {YesNoCancel::Cancel, YesNoCancel::Cancel};
+        next.files.privateFiles().Save();
+        next.files.groupFiles().SaveGroup();
+        if (since == Since::AnotherWorkstationSaved) {
+            EXPECT_EQ(Shown(next.host), (Strings{Question(privatePath), Question(groupPath)}));
+            // Cancel: nothing written, the restored changes still unsaved.
+            EXPECT_EQ(TempDir::ReadFile(privatePath), privateNow);
+            EXPECT_EQ(TempDir::ReadFile(groupPath), groupNow);
+            EXPECT_TRUE(next.state.privateModified);
+            EXPECT_TRUE(next.state.groupModified);
+        } else {
+            EXPECT_TRUE(Shown(next.host).empty());
+            EXPECT_EQ(Texts(ReadScheduleFile(privatePath, ScheduleKind::PrivateKind).file.list),
+                      (Strings{"mine", "unsaved private"}));
+            EXPECT_EQ(Texts(ReadScheduleFile(groupPath, ScheduleKind::GroupKind).file.list),
+                      (Strings{"shared", "unsaved group"}));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterTheStop, KeptVersionTest,
+                         testing::Values(Since::Nothing, Since::AnotherWorkstationSaved,
+                                         Since::SameVersionFoundAnew),
+                         [](const testing::TestParamInfo<Since>& info) {
+                             switch (info.param) {
+                                 case Since::Nothing:
+                                     return "Nothing";
+                                 case Since::AnotherWorkstationSaved:
+                                     return "AnotherWorkstationSaved";
+                                 case Since::SameVersionFoundAnew:
+                                     return "SameVersionFoundAnew";
+                             }
+                             return "";
+                         });
 
 TEST_F(KeptChangesTest, NothingUnsavedKeepsNothingAndAUntitledScheduleComesBackUntitled) {
     {

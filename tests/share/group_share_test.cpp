@@ -11,12 +11,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/clock_tick.h"
 #include "app/main_window_state.h"
+#include "files/desk.h"
+#include "files/file_call_worker.h"
 #include "files/file_stamp.h"
 #include "files/schedule_file_commands.h"
 #include "model/display_line.h"
@@ -72,13 +76,14 @@ struct TimingExecutor final : ItemExecutor {
 };
 
 /// One workstation: its window state, the file commands and the clock tick, with the group file
-/// refreshed every minute and the time limit for a share's answer cut to a second.
+/// refreshed every minute. Its share's answers are awaited as long as the program awaits them,
+/// unless a test that waits for a hung share in real time cuts the limit.
 struct Workstation {
-    Workstation() {
+    explicit Workstation(std::chrono::milliseconds limit = FileCallWorker::kDefaultLimit) {
         state.groupRefreshMinutes = 1;
         state.lastTick = clock.Now();
         state.privateList.AddItem(EveryMinute("private"));
-        files.groupFiles().worker().SetLimit(1s);
+        files.groupFiles().worker().SetLimit(limit);
         tick.Attach(&executor, &files);
     }
     /// The next minute's tick; returns how long it took in real time.
@@ -106,6 +111,65 @@ struct Workstation {
     TimingExecutor executor;
     ClockTick tick{state, host, clock};
 };
+
+/// Waits until the call of `worker` on `path` that outlasted its time limit has returned, at most
+/// ten seconds; true when it has. Between two refresh minutes of the test's clock, a minute passes
+/// in real life, while a slow share's call (not a hung one) returns within seconds.
+bool CallReturned(const FileCallWorker& worker, const std::string& path) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (worker.IsBusy(path) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    return !worker.IsBusy(path);
+}
+
+/// Whether the file at `path` shows `size` bytes within thirty seconds (longer than a share
+/// client's attribute cache keeps an entry).
+bool ShowsSize(const std::string& path, std::size_t size) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    for (;;) {
+        const std::optional<GroupFileStamp> stamp = StampOfPath(path);
+        if (stamp && stamp->size == static_cast<std::int64_t>(size)) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+/// Whether the process `pid` ends (its main thread exits) within two seconds.
+bool Ends(pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    do {
+        const std::string stat = TempDir::ReadFile("/proc/" + std::to_string(pid) + "/stat");
+        const std::size_t name = stat.rfind(')');
+        if (name != std::string::npos && stat.compare(name, 3, ") Z") == 0) {
+            return true;
+        }
+        if (::waitpid(pid, nullptr, WNOHANG) == pid) {
+            return true;  // gone altogether
+        }
+        std::this_thread::sleep_for(10ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+/// Reaps the child `pid`, waiting ten seconds at most (killing it then).
+bool Reaped(pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const pid_t reaped = ::waitpid(pid, &status, WNOHANG);
+        if (reaped == pid || reaped < 0) {
+            return true;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    ::kill(pid, SIGKILL);
+    return false;
+}
 
 /// A served folder mounted twice: the reader's share and the writer's.
 struct TwoMounts {
@@ -167,6 +231,7 @@ TEST(GroupFileOnShare, ASameSecondSameSizeReplacementIsSeenWithinTwoRefreshMinut
     ASSERT_EQ(StampOfPath(mounts.ReaderPath()), read) << "the share should hide the change";
 
     reader.NextMinute();
+    ASSERT_TRUE(CallReturned(reader.files.groupFiles().worker(), mounts.ReaderPath()));
     reader.NextMinute();
     EXPECT_EQ(reader.GroupTexts(), Strings{"BEFORE"});
     EXPECT_TRUE(reader.host.Dialogue().empty());
@@ -180,7 +245,8 @@ TEST(GroupFileOnShare, AStoppedShareDelaysNoItemAndIsFollowedWhenItAnswersAgain)
     TwoMounts mounts;
     START_SHARE(mounts);
     Overwrite(mounts.WriterPath(), GroupBytes({"group"}));
-    Workstation reader;
+    // A second's limit: the stopped minutes wait for it in real time.
+    Workstation reader(1s);
     ASSERT_TRUE(reader.files.groupFiles().OpenGroupFile(mounts.ReaderPath()));
 
     mounts.share->Stop(mounts.readerMount);
@@ -202,30 +268,29 @@ TEST(GroupFileOnShare, AStoppedShareDelaysNoItemAndIsFollowedWhenItAnswersAgain)
         worker.Run<std::optional<GroupFileStamp>>(path, [path] { return StampOfPath(path); });
         std::exit(0);
     }
-    int status = -1;
-    for (int i = 0; i < 200 && ::waitpid(child, &status, WNOHANG) == 0; ++i) {
-        std::this_thread::sleep_for(10ms);
-    }
-    if (!WIFEXITED(status)) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-        ADD_FAILURE() << "the program waited for a call on the stopped share";
-    }
+    // Ended once its main thread has gone. It may not be reaped before the share answers: it
+    // inherited the descriptor of a read that hangs, and closing that waits for the share.
+    EXPECT_TRUE(Ends(child)) << "the program waited for a call on the stopped share";
 
-    Overwrite(mounts.WriterPath(), GroupBytes({"group", "added while stopped"}));
+    const std::string changed = GroupBytes({"group", "added while stopped"});
+    Overwrite(mounts.WriterPath(), changed);
     mounts.share->Continue(mounts.readerMount);
-    const auto until = std::chrono::steady_clock::now() + 10s;
-    while (reader.files.groupFiles().worker().IsBusy(path) &&
-           std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(10ms);
-    }
+    ASSERT_TRUE(CallReturned(reader.files.groupFiles().worker(), path));
+    // The share's client may show the file's old status for a while from its cache: the refresh
+    // minute that counts is the first one after the reader's mount shows the change.
+    ASSERT_TRUE(ShowsSize(path, changed.size())) << "the reader's mount never showed the change";
+    // The share answers again: the program's own limit, so that a busy machine's slow answer is
+    // not taken for a hang.
+    reader.files.groupFiles().worker().SetLimit(FileCallWorker::kDefaultLimit);
     reader.NextMinute();
     EXPECT_EQ(reader.GroupTexts(), (Strings{"group", "added while stopped"}));
+    EXPECT_TRUE(Reaped(child));
     EXPECT_EQ(reader.host.Dialogue(), Strings{kRefreshOpenError});
 }
 
 // The reader's share is killed (its sshfs dies) and mounted again as a fresh mount while another
-// workstation changes the file: the outage is reported once and the file found again by its path.
+// workstation changes the file: the outage is reported once and the file found again by its path,
+// at the first refresh that gets the share's answer.
 TEST(GroupFileOnShare, AKilledAndRemountedShareIsFollowedAgain) {
     TwoMounts mounts;
     START_SHARE(mounts);
@@ -241,11 +306,133 @@ TEST(GroupFileOnShare, AKilledAndRemountedShareIsFollowedAgain) {
 
     Overwrite(mounts.WriterPath(), GroupBytes({"group", "added while away"}));
     ASSERT_TRUE(mounts.share->Remount(mounts.readerMount, mounts.reason)) << mounts.reason;
+    // Should a slow share's answer outlast the time limit, that refresh gives up (the outage goes
+    // on, told once already) and the call is let finish before the next refresh minute, as a real
+    // minute would. An answered refresh reads the change.
+    const FileCallWorker& worker = reader.files.groupFiles().worker();
+    const Strings changed{"group", "added while away"};
     reader.NextMinute();
+    if (!worker.IsBusy(mounts.ReaderPath())) {
+        EXPECT_EQ(reader.GroupTexts(), changed) << "an answered refresh missed the change";
+    }
+    ASSERT_TRUE(CallReturned(worker, mounts.ReaderPath()));
     reader.NextMinute();
-    EXPECT_EQ(reader.GroupTexts(), (Strings{"group", "added while away"}));
+    ASSERT_FALSE(worker.IsBusy(mounts.ReaderPath())) << "the share answered no refresh in time";
+    EXPECT_EQ(reader.GroupTexts(), changed);
     EXPECT_EQ(reader.executor.fired, (Strings{"private", "group", "added while away"}));
     EXPECT_EQ(reader.host.Dialogue(), Strings{kRefreshOpenError});
+}
+
+/// Serves the event loop while a call on the group file is awaited, as the desktop does: the
+/// first wait lets in what arrives meanwhile (`arrives`), then waits for the call.
+class EventsDuringTheWait final : public FileCallWaiter {
+  public:
+    void WaitUntil(const std::function<bool()>& finished,
+                   std::chrono::milliseconds limit) override {
+        ++waits;
+        if (arrives) {
+            const std::function<void()> now = std::move(arrives);
+            arrives = nullptr;
+            now();
+        }
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!finished() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+    std::function<void()> arrives;
+    int waits = 0;
+};
+
+/// A mount that asks the server about every look at a file, so that a stopped share holds each.
+constexpr const char* kNoCaching = "cache=no,attr_timeout=0,entry_timeout=0";
+
+// A second start hands a group file over while the refresh minute waits for the share: nothing is
+// asked inside the pass, what the refresh found in the old file is not put over the new one, and
+// the handed-over file is opened (after its question, when there are unsaved changes) once the
+// pass is over.
+TEST(GroupFileOnShare, AFileHandedOverWhileTheRefreshWaitsIsOpenedAfterThePass) {
+    std::string reason;
+    const auto share = SshfsShare::Start(reason);
+    if (!share) {
+        GTEST_SKIP() << "no network share to test on: " << reason;
+    }
+    const std::string mount = share->Mount(reason, kNoCaching);
+    ASSERT_FALSE(mount.empty()) << reason;
+    const std::string served = share->folder() + "/group.mvd";
+    const std::string path = mount + "/group.mvd";
+    TempDir local;
+    const std::string other = local / "other.mvd";
+    Overwrite(other, GroupBytes({"other"}));
+    for (const bool unsaved : {false, true}) {
+        SCOPED_TRACE(unsaved);
+        Overwrite(served, GroupBytes({"shared"}));
+        file_flow::Desk desk("[Settings]\nGroupRefreshRate=1\n", {path});
+        ASSERT_TRUE(desk.state.groupMode);
+        if (unsaved) {
+            file_flow::AddGroupItem(desk.state, "unsaved");
+            desk.host.yesNoAnswers = {true};
+        }
+        // Another workstation's save, which this refresh minute reads once the share answers.
+        Overwrite(served, GroupBytes({"shared", "theirs"}));
+        share->Stop(mount);
+        EventsDuringTheWait waiter;
+        waiter.arrives = [&] {
+            desk.core.OpenForwardedFiles({other});
+            share->Continue(mount);
+        };
+        desk.files.groupFiles().worker().SetWaiter(&waiter);
+        int askedInAPass = 0;
+        desk.host.duringModal = [&] { askedInAPass += desk.core.tick().InPass() ? 1 : 0; };
+        desk.host.events.clear();
+
+        desk.TickAt(10, 1);
+        share->Continue(mount);
+        EXPECT_EQ(waiter.waits, 1) << "the refresh did not wait for the share";
+        EXPECT_EQ(askedInAPass, 0);
+        EXPECT_EQ(desk.host.Dialogue().size(), unsaved ? 1u : 0u);
+        EXPECT_TRUE(desk.host.AllAnswersUsed());
+        EXPECT_EQ(desk.state.groupFile, other);
+        EXPECT_EQ(file_flow::Texts(desk.state.groupList), Strings{"other"});
+        EXPECT_FALSE(desk.state.groupModified);
+        // The stamp is the handed-over file's: the next refresh finds it unchanged.
+        desk.TickAt(10, 2);
+        EXPECT_EQ(file_flow::Texts(desk.state.groupList), Strings{"other"});
+    }
+}
+
+// The file is no longer a group file, but the schedule changed while the refresh waited for the
+// share: nothing is asked from the refresh, and the unsaved change is not let go with group mode.
+TEST(GroupFileOnShare, WhatARefreshFoundIsLetGoWhenTheScheduleChangedMeanwhile) {
+    std::string reason;
+    const auto share = SshfsShare::Start(reason);
+    if (!share) {
+        GTEST_SKIP() << "no network share to test on: " << reason;
+    }
+    const std::string mount = share->Mount(reason, kNoCaching);
+    ASSERT_FALSE(mount.empty()) << reason;
+    const std::string served = share->folder() + "/group.mvd";
+    Overwrite(served, GroupBytes({"shared"}));
+    file_flow::Desk desk("[Settings]\nGroupRefreshRate=1\n", {mount + "/group.mvd"});
+    ASSERT_TRUE(desk.state.groupMode);
+    desk.host.events.clear();
+    std::string privateBytes;
+    WriteSchedule(privateBytes, ScheduleKind::PrivateKind, MarvendEventList());
+    Overwrite(served, privateBytes);
+    share->Stop(mount);
+    EventsDuringTheWait waiter;
+    waiter.arrives = [&] {
+        file_flow::AddGroupItem(desk.state, "added meanwhile");
+        share->Continue(mount);
+    };
+    desk.files.groupFiles().worker().SetWaiter(&waiter);
+
+    desk.TickAt(10, 1);
+    share->Continue(mount);
+    EXPECT_EQ(waiter.waits, 1) << "the refresh did not wait for the share";
+    EXPECT_TRUE(desk.state.groupMode);
+    EXPECT_EQ(file_flow::Texts(desk.state.groupList), (Strings{"shared", "added meanwhile"}));
+    EXPECT_TRUE(desk.host.Dialogue().empty());
 }
 
 }  // namespace

@@ -140,6 +140,15 @@ bool IsMounted(const std::string& path) {
     return false;
 }
 
+/// Whether the file system mounted at `path` answers: its root's status comes from the server, on
+/// a device other than the folder's it is mounted on.
+bool Answers(const std::string& path) {
+    struct stat root {};
+    struct stat parent {};
+    return ::stat(path.c_str(), &root) == 0 && ::stat((path + "/..").c_str(), &parent) == 0 &&
+           root.st_dev != parent.st_dev;
+}
+
 std::string UserName() {
     const passwd* entry = ::getpwuid(::getuid());
     return entry != nullptr ? entry->pw_name : "root";
@@ -256,8 +265,11 @@ bool SshfsShare::StartSshfs(MountProcess& mount, std::string& error) {
                        UserName() + "@127.0.0.1:" + folder_, mount.mountPoint},
                       log);
     mount.stopped = false;
-    for (int i = 0; i < 500 && mount.pid > 0; ++i) {
-        if (IsMounted(mount.mountPoint)) {
+    // Mounted and answering: the first calls on a fresh mount wait for its session, which takes a
+    // second or more on a busy machine, and a test's first call is not meant to pay for that.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (mount.pid > 0 && std::chrono::steady_clock::now() < deadline) {
+        if (IsMounted(mount.mountPoint) && Answers(mount.mountPoint)) {
             return true;
         }
         if (HasExited(mount.pid)) {

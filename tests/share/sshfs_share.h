@@ -30,10 +30,12 @@ class SshfsShare {
     /// The served folder, as seen by the server (a local path).
     const std::string& folder() const { return folder_; }
 
-    /// Mounts the served folder at a new mount point and returns its path; empty (with the reason
-    /// in `error`) when the mount does not appear within a few seconds. `options` go to sshfs's -o.
+    /// Mounts the served folder at a new mount point and returns its path once the mount answers;
+    /// empty (with the reason in `error`) when it does not within 20 seconds. `options` go to
+    /// sshfs's -o.
     std::string Mount(std::string& error, const std::string& options = {});
-    /// Mounts again at `mountPoint` after Kill: a fresh mount (new device) at the same path.
+    /// Mounts again at `mountPoint` after Kill: a fresh mount (new device) at the same path,
+    /// answering when this returns true.
     bool Remount(const std::string& mountPoint, std::string& error);
 
     /// SIGSTOP / SIGCONT of the sshfs process behind `mountPoint`: while stopped, every call on
