@@ -344,6 +344,22 @@ class EventsDuringTheWait final : public FileCallWaiter {
     int waits = 0;
 };
 
+/// Whether a look at `path` on a stopped share waits for the share, within five seconds: the
+/// kernel may still answer from what it keeps of the file for a moment after it was read.
+bool LooksWaitForTheShare(const std::string& path) {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    do {
+        // A look that waits goes on until the share is continued; it owns what it works on.
+        FileCallWorker probe(100ms);
+        if (probe.Run<std::optional<GroupFileStamp>>(path, [path] { return StampOfPath(path); })
+                .status == FileCallStatus::TimedOut) {
+            return true;
+        }
+        std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
 /// A mount that asks the server about every look at a file, so that a stopped share holds each.
 constexpr const char* kNoCaching = "cache=no,attr_timeout=0,entry_timeout=0";
 
@@ -376,6 +392,7 @@ TEST(GroupFileOnShare, AFileHandedOverWhileTheRefreshWaitsIsOpenedAfterThePass) 
         // Another workstation's save, which this refresh minute reads once the share answers.
         Overwrite(served, GroupBytes({"shared", "theirs"}));
         share->Stop(mount);
+        ASSERT_TRUE(LooksWaitForTheShare(path));
         EventsDuringTheWait waiter;
         waiter.arrives = [&] {
             desk.core.OpenForwardedFiles({other});
@@ -420,6 +437,7 @@ TEST(GroupFileOnShare, WhatARefreshFoundIsLetGoWhenTheScheduleChangedMeanwhile) 
     WriteSchedule(privateBytes, ScheduleKind::PrivateKind, MarvendEventList());
     Overwrite(served, privateBytes);
     share->Stop(mount);
+    ASSERT_TRUE(LooksWaitForTheShare(mount + "/group.mvd"));
     EventsDuringTheWait waiter;
     waiter.arrives = [&] {
         file_flow::AddGroupItem(desk.state, "added meanwhile");
