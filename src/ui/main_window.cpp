@@ -26,6 +26,7 @@
 #include "ui/icon_clock_window.h"
 #include "ui/schedule_area.h"
 #include "ui/schedule_list_box.h"
+#include "ui/status_notifier_item.h"
 #include "ui/status_panes.h"
 #include "ui/text_codec.h"
 
@@ -156,8 +157,20 @@ void MainWindow::BuildTray() {
     }
     // Without a tray the clock tick looks again each minute (OnClockTimer).
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        if (platform_.wayland && statusItem_ == nullptr) {
+            // Qt's Wayland tray is looked for once per process: a tray that comes later (a
+            // shell extension switched on, a panel started) gets the program's own item.
+            statusItem_ = new StatusNotifierItem(this);
+            connect(statusItem_, &StatusNotifierItem::activated, this,
+                    &MainWindow::ShowNormalFromOutside);
+            connect(statusItem_, &StatusNotifierItem::shownChanged, this,
+                    &MainWindow::StatusItemShownChanged);
+            statusItem_->SetPicture(windowIcon());
+            statusItem_->SetToolTip(windowTitle());
+        }
         // On Wayland nothing else can show the time: the taskbar entry's title carries it.
-        state_.clockInTitle = platform_.wayland;
+        state_.clockInTitle =
+            platform_.wayland && (statusItem_ == nullptr || !statusItem_->shown());
         return;
     }
     if (state_.clockInTitle) {
@@ -191,6 +204,17 @@ void MainWindow::BuildTray() {
     tray_->setIcon(windowIcon());
     // Hidden by Hide Icon while minimised: the tray icon stays hidden too.
     tray_->setVisible(!(minimised_ && state_.hideIcon));
+}
+
+void MainWindow::StatusItemShownChanged() {
+    // Shown, the item is the clock as a tray icon is; gone, the title carries it again.
+    const bool clockInTitle = !statusItem_->shown();
+    if (clockInTitle != state_.clockInTitle) {
+        state_.clockInTitle = clockInTitle;
+        if (core_ != nullptr && !core_->destroyed()) {
+            core_->OnShowStateChanged();
+        }
+    }
 }
 
 QAction* MainWindow::action(CommandId command) const {
@@ -273,6 +297,9 @@ void MainWindow::RedrawIconClock() {
     if (tray_ != nullptr) {
         tray_->setIcon(picture);
         tray_->setToolTip(windowTitle());
+    }
+    if (statusItem_ != nullptr) {
+        statusItem_->SetPicture(picture);
     }
 }
 
@@ -405,6 +432,8 @@ void MainWindow::changeEvent(QEvent* event) {
         } else {
             Restored();
         }
+    } else if (event->type() == QEvent::WindowTitleChange && statusItem_ != nullptr) {
+        statusItem_->SetToolTip(windowTitle());
     } else if (event->type() == QEvent::LocaleChange && core_ != nullptr) {
         core_->OnSettingsChange(std::nullopt);
         RefreshStates();

@@ -20,6 +20,7 @@ namespace marvend {
 class IconClockWindow;
 class MainWindowCore;
 class ScheduleArea;
+class StatusNotifierItem;
 
 /// The main window: menus, keys, the client area with its bars and lists, the icon clock and the
 /// tray icon. It shows the state and forwards every command, focus change, double-click, move,
@@ -51,6 +52,9 @@ class MainWindow final : public QMainWindow {
     const DesktopPlatform& platform() const { return platform_; }
     /// The tray icon, or null while the desktop has no tray.
     QSystemTrayIcon* trayIcon() const { return tray_; }
+    /// On Wayland without a tray at start: the program's own tray item, offered to a tray that
+    /// appears later; null elsewhere.
+    StatusNotifierItem* statusItem() const { return statusItem_; }
 
     /// Renews the icon clock's picture (clock window, window icon, tray icon) from the state.
     void RedrawIconClock();
@@ -90,6 +94,7 @@ class MainWindow final : public QMainWindow {
     void AddCommandAction(QMenu* menu, CommandId command, const QString& text);
     void BuildKeys();
     void BuildTray();
+    void StatusItemShownChanged();
     void OnClockTimer();
     void Minimised();
     void Restored();
@@ -101,6 +106,7 @@ class MainWindow final : public QMainWindow {
     ScheduleArea* area_;
     IconClockWindow* iconClock_;
     QSystemTrayIcon* tray_ = nullptr;
+    StatusNotifierItem* statusItem_ = nullptr;
     std::map<CommandId, QAction*> actions_;
     MinuteTimer clockTimer_;
     // What the window icon and the tray icon show now.

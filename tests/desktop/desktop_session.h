@@ -11,12 +11,14 @@ namespace marvend::testing_desktop {
 
 /// What this test process runs on: "wayland" or "x11", and why the display server is missing
 /// (empty when it runs); `tray` when a stand-in tray (a StatusNotifierWatcher on a private bus)
-/// runs from the start. Qt looks for a tray once per process, so a test with a tray and one
-/// without cannot share a process.
+/// runs from the start; `lateTray` when the private bus is there but the test starts the tray.
+/// Qt looks for a tray once per process, so a test with a tray and one without cannot share a
+/// process.
 struct Session {
     std::string kind;
     std::string failure;
     bool tray = false;
+    bool lateTray = false;
 };
 
 inline Session& CurrentSession() {
@@ -24,8 +26,9 @@ inline Session& CurrentSession() {
     return session;
 }
 
-inline void SetSession(const std::string& kind, const std::string& failure, bool tray) {
-    CurrentSession() = {kind, failure, tray};
+inline void SetSession(const std::string& kind, const std::string& failure, bool tray,
+                       bool lateTray) {
+    CurrentSession() = {kind, failure, tray, lateTray};
 }
 
 inline bool OnWayland() {

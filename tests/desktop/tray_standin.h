@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDBusVariant>
+#include <memory>
 
 #include "support/dbus_standin.h"
 
@@ -15,9 +16,11 @@ class TrayStandin {
     /// The private bus; the session bus address to give the program before its first D-Bus use.
     QString address() const { return bus_.address(); }
 
-    /// Runs the watcher on the bus (needs the application object). False when it cannot.
+    /// Runs the watcher on the bus (needs the application object), anew after Stop. False when
+    /// it cannot.
     bool Start() {
-        watcher_.SetAnswer([](const QDBusMessage& message) {
+        watcher_ = std::make_unique<DBusStandin>();
+        watcher_->SetAnswer([](const QDBusMessage& message) {
             if (message.member() == QStringLiteral("Introspect")) {
                 return message.createReply(QString::fromLatin1(kIntrospection));
             }
@@ -27,12 +30,16 @@ class TrayStandin {
             return message.createReply();
         });
         return !address().isEmpty() &&
-               watcher_.Start(address(), QStringLiteral("org.kde.StatusNotifierWatcher"),
-                              QStringLiteral("/StatusNotifierWatcher"));
+               watcher_->Start(address(), QStringLiteral("org.kde.StatusNotifierWatcher"),
+                               QStringLiteral("/StatusNotifierWatcher"));
     }
 
     /// The calls the watcher answered ("RegisterStatusNotifierItem /StatusNotifierWatcher ...").
-    QStringList calls() { return watcher_.calls(); }
+    /// Since the last Start.
+    QStringList calls() { return watcher_ != nullptr ? watcher_->calls() : QStringList(); }
+
+    /// The watcher leaves the bus, as when the desktop's panel stops.
+    void Stop() { watcher_.reset(); }
 
   private:
     static constexpr const char* kIntrospection =
@@ -44,7 +51,7 @@ class TrayStandin {
         "</interface></node>";
 
     PrivateBus bus_;
-    DBusStandin watcher_;
+    std::unique_ptr<DBusStandin> watcher_;
 };
 
 /// The stand-in tray of this test process; null in a session without one.
