@@ -31,11 +31,11 @@ QDBusConnection& DesktopNotifier::Bus() {
     return *bus_;
 }
 
-void DesktopNotifier::Notify(const QString& summary, const QString& body, const QString& icon) {
+void DesktopNotifier::Notify(const QString& summary, const QString& body, const QString& appId) {
     if (!Bus().isConnected()) {
         return;
     }
-    const Pending notification{summary, body, icon};
+    const Pending notification{summary, body, appId};
     if (markup_) {
         Send(notification);
         return;
@@ -76,11 +76,14 @@ void DesktopNotifier::Send(const Pending& notification) {
         QDBusMessage::createMethodCall(service_, kPath, kInterface, QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue(kUrgencyNormal));
+    if (!notification.appId.isEmpty()) {
+        hints.insert(QStringLiteral("desktop-entry"), notification.appId);
+    }
     const QString body =
         markup_.value_or(false) ? notification.body.toHtmlEscaped() : notification.body;
     call << notification.summary  // app_name
          << 0u                    // replaces_id: every notification is a new one
-         << notification.icon << notification.summary << body << QStringList() << hints
+         << notification.appId << notification.summary << body << QStringList() << hints
          << kServerDefaultTimeout;
     // Fire and forget: a failed notification has nowhere better to go.
     Bus().send(call);

@@ -21,14 +21,15 @@ class DesktopNotifier final : public QObject {
     /// A given bus and service name, so that tests can point it at a stand-in service.
     DesktopNotifier(QDBusConnection bus, QString service, QObject* parent = nullptr);
 
-    /// Sends `body` under `summary` with the icon named `icon` and normal urgency.
-    void Notify(const QString& summary, const QString& body, const QString& icon);
+    /// Sends `body` under `summary` with normal urgency. `appId` is the installed application's id,
+    /// which names both its icon and its desktop entry (by which the desktop groups notifications).
+    void Notify(const QString& summary, const QString& body, const QString& appId);
 
   private:
     struct Pending {
         QString summary;
         QString body;
-        QString icon;
+        QString appId;
     };
 
     QDBusConnection& Bus();

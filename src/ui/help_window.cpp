@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/help_window.h"
 
+#include "ui/desktop_platform.h"
+
 #include <QAction>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -103,6 +105,13 @@ void HelpWindow::RememberPlace() {
     WindowKeys place;
     place.x = static_cast<std::int16_t>(x());
     place.y = static_cast<std::int16_t>(y());
+    if (CurrentDesktopPlatform().wayland) {
+        // A Wayland window does not know its place (it reads 0,0): keep the one an X11 session
+        // wrote and remember only the size.
+        const std::optional<WindowKeys> kept = ReadHelpWindowKeys(*placeKeys_);
+        place.x = kept ? kept->x : std::int16_t{0};
+        place.y = kept ? kept->y : std::int16_t{0};
+    }
     place.width = static_cast<std::int16_t>(width());
     place.height = static_cast<std::int16_t>(height());
     WriteHelpWindowKeys(*placeKeys_, place);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -237,7 +238,8 @@ void QtUiHost::ShowMessageWindow(const std::string& text) {
 
 void QtUiHost::Notify(const std::string& text) {
     if (notifier_ != nullptr) {
-        notifier_->Notify(QStringLiteral("Marvend"), Text(text), QStringLiteral("marvend"));
+        notifier_->Notify(QStringLiteral("Marvend"), Text(text),
+                          QGuiApplication::desktopFileName());
     }
 }
 

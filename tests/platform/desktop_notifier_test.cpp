@@ -93,7 +93,7 @@ TEST_F(DesktopNotifierTest, SendsSummaryBodyIconAndNormalUrgencyWithTheTextShown
         StartService(c.capabilities);
         DesktopNotifier notifier(client, kService);
         notifier.Notify(QStringLiteral("Marvend"), QStringLiteral("Lunch & <b>more</b>"),
-                        QStringLiteral("marvend"));
+                        QStringLiteral("io.github.marvend.Marvend"));
         notifier.Notify(QStringLiteral("Marvend"), QStringLiteral("second"),
                         QStringLiteral("marvend"));
         ASSERT_TRUE(SpinUntil([this] { return Notifications().size() == 2; }));
@@ -102,13 +102,15 @@ TEST_F(DesktopNotifierTest, SendsSummaryBodyIconAndNormalUrgencyWithTheTextShown
         ASSERT_EQ(arguments.size(), 8);
         EXPECT_EQ(arguments[0].toString(), QStringLiteral("Marvend"));  // application
         EXPECT_EQ(arguments[1].toUInt(), 0u);                           // a new notification
-        EXPECT_EQ(arguments[2].toString(), QStringLiteral("marvend"));  // icon
-        EXPECT_EQ(arguments[3].toString(), QStringLiteral("Marvend"));  // summary
+        EXPECT_EQ(arguments[2].toString(), QStringLiteral("io.github.marvend.Marvend"));  // icon
+        EXPECT_EQ(arguments[3].toString(), QStringLiteral("Marvend"));                    // summary
         EXPECT_EQ(arguments[4].toString(), c.body);
         EXPECT_EQ(arguments[7].toInt(), -1);  // the server's own timeout
         QVariantMap hints;
         arguments[6].value<QDBusArgument>() >> hints;
         EXPECT_EQ(hints.value(QStringLiteral("urgency")).toInt(), 1);
+        EXPECT_EQ(hints.value(QStringLiteral("desktop-entry")).toString(),
+                  QStringLiteral("io.github.marvend.Marvend"));
         EXPECT_EQ(Notifications().back().arguments()[4].toString(), QStringLiteral("second"));
         EXPECT_EQ(standin->calls().count(QStringLiteral("GetCapabilities ") + kPath), 1)
             << "the capabilities are asked once while the answer is awaited";

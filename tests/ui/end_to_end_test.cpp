@@ -160,7 +160,8 @@ TEST(EndToEndTest, TheProgramRunsADueCommandLogsItAndNotifiesAMessage) {
     if (haveBus) {
         const QStringList calls = notifications.calls().filter(QStringLiteral("Notify "));
         ASSERT_EQ(calls.size(), 1) << notifications.calls().join('\n').toStdString();
-        EXPECT_TRUE(calls.front().contains(QStringLiteral(" marvend Marvend Stand-up ")))
+        EXPECT_TRUE(
+            calls.front().contains(QStringLiteral(" io.github.marvend.Marvend Marvend Stand-up ")))
             << calls.front().toStdString();
         EXPECT_TRUE(calls.front().contains(QStringLiteral("coffee")))
             << calls.front().toStdString();
