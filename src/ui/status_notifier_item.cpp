@@ -168,8 +168,11 @@ StatusNotifierItem::StatusNotifierItem(QObject* parent)
                     OfferToWatcher();
                 }
             });
-    bus_.connect(kWatcher, kWatcherPath, kWatcher, QStringLiteral("StatusNotifierHostRegistered"),
-                 this, SLOT(OnHostRegistered()));
+    // A panel that draws the items may come and go while its watcher stays.
+    for (const char* signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"}) {
+        bus_.connect(kWatcher, kWatcherPath, kWatcher, QLatin1String(signal), this,
+                     SLOT(OnHostsChanged()));
+    }
     OfferToWatcher();
 }
 
@@ -207,7 +210,7 @@ void StatusNotifierItem::AskWhetherHostRuns() {
     });
 }
 
-void StatusNotifierItem::OnHostRegistered() {
+void StatusNotifierItem::OnHostsChanged() {
     AskWhetherHostRuns();
 }
 

@@ -42,7 +42,7 @@ class StatusNotifierItem final : public QDBusVirtualObject {
     void activated();
 
   private slots:
-    void OnHostRegistered();
+    void OnHostsChanged();
 
   private:
     void OfferToWatcher();

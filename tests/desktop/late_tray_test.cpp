@@ -170,6 +170,15 @@ TEST_F(DesktopLateTrayTest, ATrayThatAppearsLaterGetsTheClockItemWhichRestoresTh
     EXPECT_FALSE(window().isMinimized());
     EXPECT_EQ(Title(), QStringLiteral("Marvend"));
 
+    // The panel that draws the items stops while its watcher stays: the title carries the clock;
+    // it starts again: the item is shown again.
+    CurrentTrayStandin()->SetHostRuns(false);
+    EXPECT_TRUE(WaitFor([this] { return !window().statusItem()->shown(); }));
+    EXPECT_EQ(Title(), QStringLiteral("Marvend - 03/05 9:31"));
+    CurrentTrayStandin()->SetHostRuns(true);
+    EXPECT_TRUE(WaitFor([this] { return window().statusItem()->shown(); }));
+    EXPECT_EQ(Title(), QStringLiteral("Marvend"));
+
     // The tray goes: the title carries the clock again; it comes back: the item registers again.
     CurrentTrayStandin()->Stop();
     EXPECT_TRUE(WaitFor([this] { return !window().statusItem()->shown(); }));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDBusVariant>
+#include <atomic>
 #include <memory>
 
 #include "support/dbus_standin.h"
@@ -20,12 +21,12 @@ class TrayStandin {
     /// it cannot.
     bool Start() {
         watcher_ = std::make_unique<DBusStandin>();
-        watcher_->SetAnswer([](const QDBusMessage& message) {
+        watcher_->SetAnswer([this](const QDBusMessage& message) {
             if (message.member() == QStringLiteral("Introspect")) {
                 return message.createReply(QString::fromLatin1(kIntrospection));
             }
             if (message.member() == QStringLiteral("Get")) {
-                return message.createReply(QVariant::fromValue(QDBusVariant(true)));
+                return message.createReply(QVariant::fromValue(QDBusVariant(hostRuns_.load())));
             }
             return message.createReply();
         });
@@ -41,6 +42,17 @@ class TrayStandin {
     /// The watcher leaves the bus, as when the desktop's panel stops.
     void Stop() { watcher_.reset(); }
 
+    /// The host that draws the items stops or starts again while the watcher stays, and the
+    /// watcher says so.
+    void SetHostRuns(bool runs) {
+        hostRuns_ = runs;
+        watcher_->Send(
+            QDBusMessage::createSignal(QStringLiteral("/StatusNotifierWatcher"),
+                                       QStringLiteral("org.kde.StatusNotifierWatcher"),
+                                       runs ? QStringLiteral("StatusNotifierHostRegistered")
+                                            : QStringLiteral("StatusNotifierHostUnregistered")));
+    }
+
   private:
     static constexpr const char* kIntrospection =
         "<node><interface name=\"org.kde.StatusNotifierWatcher\">"
@@ -52,6 +64,7 @@ class TrayStandin {
 
     PrivateBus bus_;
     std::unique_ptr<DBusStandin> watcher_;
+    std::atomic<bool> hostRuns_{true};
 };
 
 /// The stand-in tray of this test process; null in a session without one.

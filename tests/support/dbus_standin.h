@@ -84,6 +84,9 @@ class DBusStandin : public QDBusVirtualObject {
         return true;
     }
 
+    /// Sends `message` (a signal) from the service's connection.
+    void Send(const QDBusMessage& message) { connection_.send(message); }
+
     void SetAnswer(Answer answer) {
         QMutexLocker lock(&mutex_);
         answer_ = std::move(answer);
