@@ -121,6 +121,7 @@ def unattended_night(marvend, marvend_cli, scratch, desktop):
     steps = [(minute_of_day(b) - minute_of_day(a)) % 1440 for a, b in zip(minutes, minutes[1:])]
     if len(minutes) != len(watched) or steps != [1] * MINUTES_AFTER_THE_NOTICE:
         fail("the log names the minutes %r" % minutes)
+    return gaps
 
 
 def main():
@@ -137,10 +138,11 @@ def main():
     with tempfile.TemporaryDirectory() as scratch:
         desktop = Desktop(scratch)
         try:
-            unattended_night(marvend, marvend_cli, scratch, desktop)
+            gaps = unattended_night(marvend, marvend_cli, scratch, desktop)
         finally:
             desktop.close()
-    print("ok")
+    print("ok: firings %s s apart; a minute is %.1f s" % (
+        ", ".join("%.2f" % gap for gap in gaps), MINUTE))
     return 0
 
 
