@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,22 @@ std::string Question(const std::string& path) {
 // when the same version is found anew (a share mounted again: new device and inode numbers).
 enum class Since { Nothing, AnotherWorkstationSaved, SameVersionFoundAnew };
 
+const char* NameOf(Since since) {
+    switch (since) {
+        case Since::Nothing:
+            return "Nothing";
+        case Since::AnotherWorkstationSaved:
+            return "AnotherWorkstationSaved";
+        case Since::SameVersionFoundAnew:
+            return "SameVersionFoundAnew";
+    }
+    return "";
+}
+
+void PrintTo(Since since, std::ostream* out) {
+    *out << NameOf(since);
+}
+
 class KeptVersionTest : public KeptChangesTest, public testing::WithParamInterface<Since> {};
 
 TEST_P(KeptVersionTest, SavingRestoredChangesAsksOnlyAboutAnotherWorkstationsLaterSave) {
@@ -195,15 +212,7 @@ INSTANTIATE_TEST_SUITE_P(AfterTheStop, KeptVersionTest,
                          testing::Values(Since::Nothing, Since::AnotherWorkstationSaved,
                                          Since::SameVersionFoundAnew),
                          [](const testing::TestParamInfo<Since>& info) {
-                             switch (info.param) {
-                                 case Since::Nothing:
-                                     return "Nothing";
-                                 case Since::AnotherWorkstationSaved:
-                                     return "AnotherWorkstationSaved";
-                                 case Since::SameVersionFoundAnew:
-                                     return "SameVersionFoundAnew";
-                             }
-                             return "";
+                             return NameOf(info.param);
                          });
 
 TEST_F(KeptChangesTest, NothingUnsavedKeepsNothingAndAUntitledScheduleComesBackUntitled) {
