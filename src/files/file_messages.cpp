@@ -30,8 +30,13 @@ void ShowFileNotice(UiHost& host, std::string_view text, std::string_view reason
 }
 
 std::string ChangedFileQuestion(std::string_view file) {
+    // The answers are spelled out: No drops this copy's changes, which a reader of "Overwrite it?"
+    // alone takes for "do not save".
     return std::string(file) +
-           " was changed by another workstation since you opened it. Overwrite it with your copy?";
+           " was changed by another workstation since you opened it.\n\n"
+           "Yes: overwrite it with your copy.\n"
+           "No: open the other workstation's version; your changes are dropped.\n"
+           "Cancel: keep your changes unsaved.";
 }
 
 YesNoCancel AskAboutChangedFile(UiHost& host, std::string_view file) {

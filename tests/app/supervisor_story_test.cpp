@@ -93,8 +93,10 @@ TEST(SupervisorStory, WhileSupervisorAnotherDesksSaveIsNotReadIn) {
     reader.core.RunCommand(CommandId::SaveGroup);
     EXPECT_EQ(reader.host.Dialogue().back(),
               "ask:Marvend|" + groupPath +
-                  " was changed by another workstation since you opened it. Overwrite it with "
-                  "your copy?");
+                  " was changed by another workstation since you opened it.\n\n"
+                  "Yes: overwrite it with your copy.\n"
+                  "No: open the other workstation's version; your changes are dropped.\n"
+                  "Cancel: keep your changes unsaved.");
     EXPECT_EQ(reader.state.groupList.size(), 2u);
     EXPECT_EQ(ReadScheduleFile(groupPath, ScheduleKind::GroupKind).file.list.size(), 2u);
 }

@@ -14,6 +14,7 @@
 
 #include "app/main_window_core.h"
 #include "files/file_flow_fixture.h"
+#include "files/file_messages.h"
 #include "support/fake_clock.h"
 #include "support/recording_executor.h"
 
@@ -131,8 +132,7 @@ TEST_F(KeptChangesTest, NoDiscardsTheCopiesAndKeepsTheFilesAsSaved) {
 }
 
 std::string Question(const std::string& path) {
-    return "ask:Marvend|" + path +
-           " was changed by another workstation since you opened it. Overwrite it with your copy?";
+    return "ask:Marvend|" + ChangedFileQuestion(path);
 }
 
 // The restored changes were made on the files as they were before the stop: saving them asks

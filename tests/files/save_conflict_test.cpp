@@ -18,7 +18,10 @@ using Strings = std::vector<std::string>;
 
 std::string Question(const std::string& path) {
     return "ask:Marvend|" + path +
-           " was changed by another workstation since you opened it. Overwrite it with your copy?";
+           " was changed by another workstation since you opened it.\n\n"
+           "Yes: overwrite it with your copy.\n"
+           "No: open the other workstation's version; your changes are dropped.\n"
+           "Cancel: keep your changes unsaved.";
 }
 
 Strings GroupFileTexts(const std::string& path) {
