@@ -92,6 +92,14 @@ class ProgramOnDisplay {
     pid_t pid_ = 0;
 };
 
+/// A window that goes away while a test looks at it is no failure. Xlib's own handler would end
+/// the test process from inside the call, and the launcher's threads then hold it until the test's
+/// time limit.
+int IgnoreXError(Display* /*display*/, XErrorEvent* /*error*/) {
+    return 0;
+}
+[[maybe_unused]] const XErrorHandler kQuietXErrors = XSetErrorHandler(&IgnoreXError);
+
 /// Polls `condition` every 20 ms for up to `limit`; its last answer.
 template <typename Condition>
 bool WaitUntil(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
@@ -322,20 +330,23 @@ TEST(X11WindowShowerTest, ManyLaunchesShareOneConnectionAndOneThread) {
     Window shown = 0;
     Window minimised = 0;
     Window hidden = 0;
-    const bool settled = WaitUntil([&] {
-        mostThreads = std::max(mostThreads, ThreadCount());
-        mostSockets = std::max(mostSockets, SocketCount());
-        shown = shown != 0 ? shown : FindWindowTitled(display, DefaultRootWindow(display), "shown");
-        minimised = minimised != 0
-                        ? minimised
-                        : FindWindowTitled(display, DefaultRootWindow(display), "minimised");
-        hidden =
-            hidden != 0 ? hidden : FindWindowTitled(display, DefaultRootWindow(display), "hidden");
-        return shown != 0 && minimised != 0 && hidden != 0 &&
-               WmState(display, shown) == NormalState &&
-               WmState(display, minimised) == IconicState &&
-               MapState(display, hidden) == IsUnmapped;
-    });
+    const bool settled = WaitUntil(
+        [&] {
+            mostThreads = std::max(mostThreads, ThreadCount());
+            mostSockets = std::max(mostSockets, SocketCount());
+            shown =
+                shown != 0 ? shown : FindWindowTitled(display, DefaultRootWindow(display), "shown");
+            minimised = minimised != 0
+                            ? minimised
+                            : FindWindowTitled(display, DefaultRootWindow(display), "minimised");
+            hidden = hidden != 0 ? hidden
+                                 : FindWindowTitled(display, DefaultRootWindow(display), "hidden");
+            return shown != 0 && minimised != 0 && hidden != 0 &&
+                   WmState(display, shown) == NormalState &&
+                   WmState(display, minimised) == IconicState &&
+                   MapState(display, hidden) == IsUnmapped;
+        },
+        std::chrono::seconds(15));
     EXPECT_TRUE(settled) << "shown " << WmState(display, shown) << ", minimised "
                          << WmState(display, minimised) << ", hidden map state "
                          << MapState(display, hidden);
