@@ -123,6 +123,12 @@ int ThreadCount() {
     return count;
 }
 
+/// Whether the thread count comes back to `threads`: a joined thread can stay listed in
+/// /proc/self/task for a moment while the kernel finishes it.
+bool ThreadsBackTo(int threads) {
+    return WaitUntil([threads] { return ThreadCount() == threads; });
+}
+
 /// How many sockets this process holds open: its X connections, in these tests.
 int SocketCount() {
     int count = 0;
@@ -199,7 +205,7 @@ TEST(X11WindowShowerTest, WithoutADisplayNothingHappens) {
     shower.ApplyShowCommand(1, kShowHidden);
     shower.WaitForWatches();
     shower.WaitForIdle();
-    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_TRUE(ThreadsBackTo(threads));
 
     const char* display = std::getenv("DISPLAY");
     const std::string saved = display != nullptr ? display : "";
@@ -307,7 +313,8 @@ TEST(X11WindowShowerTest, ManyLaunchesShareOneConnectionAndOneThread) {
     }
 
     ChildReaper reaper;
-    X11WindowShower shower(server.display(), std::chrono::seconds(3),
+    // Two hundred launches at once start slowly on a busy machine: each watch lasts long enough.
+    X11WindowShower shower(server.display(), std::chrono::seconds(10),
                            std::chrono::milliseconds(100));
     PosixLauncher launcher(reaper, &shower);
     // The reaper's own thread is there before the count starts.
@@ -355,7 +362,7 @@ TEST(X11WindowShowerTest, ManyLaunchesShareOneConnectionAndOneThread) {
 
     shower.WaitForWatches();
     shower.WaitForIdle();
-    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_TRUE(ThreadsBackTo(threads));
     EXPECT_EQ(SocketCount(), sockets);
     // Nothing acted on the normal window, even after the watches.
     EXPECT_EQ(WmState(display, shown), NormalState);
@@ -379,7 +386,7 @@ TEST(X11WindowShowerTest, AServerThatGoesAwayIsLeftAndALaterLaunchConnectsAgain)
     server.reset();
     shower.WaitForWatches();
     shower.WaitForIdle();  // well before the 30 seconds without launches
-    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_TRUE(ThreadsBackTo(threads));
     EXPECT_EQ(SocketCount(), sockets);
 
     VirtualDisplay again(name.substr(1));
