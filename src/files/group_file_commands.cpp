@@ -8,6 +8,7 @@
 #include "files/file_messages.h"
 #include "files/file_stamp.h"
 #include "files/private_file_commands.h"
+#include "files/save_over_changes.h"
 #include "files/stamped_save.h"
 #include "storage/schedule_file.h"
 
@@ -222,33 +223,24 @@ bool GroupFileCommands::SaveGroupFile(const std::string& path) {
     SaveGuard guard;
     guard.expected = ExpectedStamp(path, state_.groupFile, state_.groupFileStamp);
     guard.lockWait = lockWait_;
-    StampedSave saved;
-    for (;;) {
-        FileCallResult<StampedSave> call =
-            worker_.Run<StampedSave>(path, [path, bytes, guard, fileSystem = fileSystem_] {
-                return SaveBytesWithStamp(path, bytes, *fileSystem, &guard);
-            });
-        if (!call.ok()) {
-            ReportFailedCommand(host_, UnansweredSaveText(call.status, path, worker_.limit()));
-            return false;
-        }
-        saved = std::move(*call.value);
-        if (saved.result.status != SaveStatus::Changed) {
-            break;
-        }
-        // Another workstation saved the file since this copy read or wrote it: nothing was
-        // written, and only the user decides whose schedule the file keeps.
-        switch (AskAboutChangedFile(host_, path)) {
-            case YesNoCancel::Yes:
-                guard.expected = saved.result.found;
-                continue;
-            case YesNoCancel::No:
-                OpenGroupFile(path);
-                return false;
-            case YesNoCancel::Cancel:
-                return false;
-        }
+    const std::optional<StampedSave> outcome = SaveOverChanges(
+        host_, path, guard,
+        [&]() -> std::optional<StampedSave> {
+            FileCallResult<StampedSave> call =
+                worker_.Run<StampedSave>(path, [path, bytes, guard, fileSystem = fileSystem_] {
+                    return SaveBytesWithStamp(path, bytes, *fileSystem, &guard);
+                });
+            if (!call.ok()) {
+                ReportFailedCommand(host_, UnansweredSaveText(call.status, path, worker_.limit()));
+                return std::nullopt;
+            }
+            return std::move(*call.value);
+        },
+        [&] { OpenGroupFile(path); });
+    if (!outcome) {
+        return false;
     }
+    const StampedSave& saved = *outcome;
     switch (saved.result.status) {
         case SaveStatus::CannotCreate:
         case SaveStatus::Locked:

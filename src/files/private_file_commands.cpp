@@ -5,6 +5,7 @@
 
 #include "files/file_messages.h"
 #include "files/file_stamp.h"
+#include "files/save_over_changes.h"
 #include "files/stamped_save.h"
 #include "model/display_line.h"
 #include "storage/schedule_file.h"
@@ -95,25 +96,17 @@ void PrivateFileCommands::PutBack(MarvendEventList list, const std::string& path
 bool PrivateFileCommands::SavePrivateFile(const std::string& path) {
     SaveGuard guard;
     guard.expected = ExpectedStamp(path, state_.privateFile, state_.privateFileStamp);
-    StampedSave saved;
-    for (;;) {
-        saved = SaveScheduleWithStamp(path, ScheduleKind::PrivateKind, state_.privateList, {},
-                                      fileSystem_, &guard);
-        if (saved.result.status != SaveStatus::Changed) {
-            break;
-        }
-        // Another workstation saved the file since this copy read or wrote it.
-        switch (AskAboutChangedFile(host_, path)) {
-            case YesNoCancel::Yes:
-                guard.expected = saved.result.found;
-                continue;
-            case YesNoCancel::No:
-                OpenPrivateFile(path);
-                return false;
-            case YesNoCancel::Cancel:
-                return false;
-        }
+    const std::optional<StampedSave> outcome = SaveOverChanges(
+        host_, path, guard,
+        [&]() -> std::optional<StampedSave> {
+            return SaveScheduleWithStamp(path, ScheduleKind::PrivateKind, state_.privateList, {},
+                                         fileSystem_, &guard);
+        },
+        [&] { OpenPrivateFile(path); });
+    if (!outcome) {
+        return false;
     }
+    const StampedSave& saved = *outcome;
     switch (saved.result.status) {
         case SaveStatus::CannotCreate:
         case SaveStatus::Locked:
